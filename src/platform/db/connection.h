@@ -1,0 +1,126 @@
+#pragma once
+// A thin layer over SQLite: a connection that opens existing files only, statements with bound
+// values, nesting transactions and recordsets whose rows are taken when they are opened.
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// A failure of the database, carrying SQLite's message.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message, int code = 0)
+        : std::runtime_error(message.toStdString()), code_(code) {}
+    int code() const { return code_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    int code_;
+};
+
+using Params = std::vector<Value>;
+
+// The rows of a query as they were when it ran. Looping over them while the table changes
+// neither skips nor repeats a row.
+class Recordset {
+public:
+    Recordset() = default;
+
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    bool EOF_() const { return pos_ >= rows_.size(); }
+    bool IsEOF() const { return EOF_(); }
+    bool BOF() const { return rows_.empty(); }
+    void MoveFirst() { pos_ = 0; }
+    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
+    void MoveLast() { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    bool isOpen() const { return open_; }
+    void Close() { rows_.clear(); names_.clear(); pos_ = 0; open_ = false; }
+
+    int FieldCount() const { return names_.size(); }
+    const QString& FieldName(int i) const { return names_.at(i); }
+    // Field of the current row by position or by name (letter case ignored). Throws Error when
+    // there is no current row or no such field.
+    const Value& Fields(int index) const;
+    const Value& Fields(const QString& name) const;
+    const Value& operator[](int index) const { return Fields(index); }
+    const Value& operator[](const QString& name) const { return Fields(name); }
+
+    // Whole rows, for set-based callers.
+    const std::vector<std::vector<Value>>& rows() const { return rows_; }
+
+private:
+    friend class Connection;
+    QStringList names_;
+    std::vector<std::vector<Value>> rows_;
+    size_t pos_ = 0;
+    bool open_ = false;
+};
+
+class Connection {
+public:
+    // Opens an existing database file; never creates one. Throws Error.
+    static std::shared_ptr<Connection> open(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+
+    // Runs one statement with bound values; returns the number of rows changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs a query and takes its rows.
+    Recordset query(const QString& sql, const Params& params = {});
+    // The first field of the first row, or Null.
+    Value scalar(const QString& sql, const Params& params = {});
+    // Runs several statements without values (schema scripts).
+    void executeScript(const QString& sql);
+    std::int64_t lastInsertRowId() const;
+
+    int transactionDepth() const { return depth_; }
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Transaction;
+    explicit Connection(const QString& path);
+    [[noreturn]] void fail(const QString& what) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int depth_ = 0;
+    int savepointSeq_ = 0;
+};
+
+// RAII guard: the outermost one is a transaction, inner ones are savepoints, so a procedure
+// can run inside its caller's transaction. Rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    explicit Transaction(const std::shared_ptr<Connection>& connection) : Transaction(*connection) {}
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& c_;
+    QString name_;
+    bool done_ = false;
+};
+
+// The Unicode-aware NOCASE collation, like/upper/lower and val(), registered on every connection.
+void registerTextFunctions(sqlite3* db);
+// The collation's comparison, for callers that sort in C++ the way the database does.
+int compareNoCase(const QString& a, const QString& b);
+
+} // namespace db

@@ -1,0 +1,59 @@
+#include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace forms {
+
+namespace {
+MessageScript* g_script = nullptr;
+}
+
+MessageScript::MessageScript() : previous_(g_script) { g_script = this; }
+MessageScript::~MessageScript() { g_script = previous_; }
+
+QStringList MessageScript::prompts() const
+{
+    QStringList out;
+    for (const auto& m : shown_)
+        out << m.prompt;
+    return out;
+}
+
+int MessageScript::take(const QString& prompt, int style)
+{
+    shown_.push_back({prompt, style});
+    if (!answers_.empty()) {
+        const int a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    return (style & 0x0F) == vbOKCancel ? vbCancel : vbOK;
+}
+
+int MsgBox(const QString& prompt, int style)
+{
+    if (g_script)
+        return g_script->take(prompt, style);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral(" "));
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((style & 0x0F) == vbOKCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setButtonText(QMessageBox::Cancel, QStringLiteral("Отмена"));
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok ? vbOK : vbCancel;
+}
+
+} // namespace forms

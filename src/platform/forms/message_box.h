@@ -1,0 +1,56 @@
+#pragma once
+// Message boxes without a title, in the classic styles, through one seam that tests script.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace forms {
+
+// Styles: buttons plus icon, added together as in the classic API.
+enum MsgStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+};
+// Answers.
+enum MsgAnswerCode : int { vbOK = 1, vbCancel = 2 };
+
+// Shows the box and returns the answer (OK = 1, Cancel = 2).
+int MsgBox(const QString& prompt, int style = vbOKOnly);
+
+// One shown box, as the seam records it.
+struct ShownMessage {
+    QString prompt;
+    int style = 0;
+};
+
+// The seam: while a script is installed no real box opens. Answers are taken in order; when
+// none is left, OK-only boxes answer OK and OK/Cancel boxes answer Cancel.
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+    MessageScript(const MessageScript&) = delete;
+    MessageScript& operator=(const MessageScript&) = delete;
+
+    void answer(int code) { answers_.push_back(code); }
+    const std::vector<ShownMessage>& shown() const { return shown_; }
+    QStringList prompts() const;
+    void clear() { shown_.clear(); answers_.clear(); }
+
+    int take(const QString& prompt, int style);
+
+private:
+    std::deque<int> answers_;
+    std::vector<ShownMessage> shown_;
+    MessageScript* previous_;
+};
+
+} // namespace forms

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace forms {
@@ -49,7 +50,8 @@ int MsgBox(const QString& prompt, int style)
     }
     if ((style & 0x0F) == vbOKCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setButtonText(QMessageBox::Cancel, QStringLiteral("Отмена"));
+        if (auto* cancel = box.button(QMessageBox::Cancel))
+            cancel->setText(QStringLiteral("Отмена"));
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -17,11 +17,13 @@ db::Money roundedAsShown(db::Money m)
 void ComputeStockCapital()
 {
     // One pass over the journal for the latest line of every item instead of two lookups per row.
+    // Grouping by the exact spelling first keeps the case-blind comparison to a few rows per item.
     const db::Recordset rs = mainDb().query(QStringLiteral(
-        "WITH latest AS (SELECT \"Группа\" AS g, \"Наименование\" AS n, max(\"Код\") AS k FROM \"Отчет\" "
-        "GROUP BY \"Группа\", \"Наименование\") "
+        "WITH exact AS (SELECT \"Наименование\" AS n, \"Группа\" AS g, max(\"Код\") AS k FROM \"Отчет\" "
+        "GROUP BY \"Наименование\" COLLATE BINARY, \"Группа\" COLLATE BINARY), "
+        "latest AS (SELECT n, g, max(k) AS k FROM exact GROUP BY n COLLATE NOCASE, g COLLATE NOCASE) "
         "SELECT t.\"Наименование\", t.\"Группа\", t.\"Кво\", o.\"Цена\" FROM \"Товары\" t "
-        "LEFT JOIN latest ON latest.g = t.\"Группа\" COLLATE NOCASE AND latest.n = t.\"Наименование\" COLLATE NOCASE "
+        "LEFT JOIN latest ON latest.n = t.\"Наименование\" COLLATE NOCASE AND latest.g = t.\"Группа\" COLLATE NOCASE "
         "LEFT JOIN \"Отчет\" o ON o.\"Код\" = latest.k "
         "WHERE t.\"Кво\" > 0 ORDER BY t.\"Код\""));
 

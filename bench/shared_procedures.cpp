@@ -1,8 +1,9 @@
-// Times the shared procedures at full table size: posting one document line into a journal of
-// 32767 lines with size history, and the stock capital over 5000 stock rows.
+// Times the shared procedures at full table size: posting one document line with its sizes into
+// a journal of 32767 lines with size history, and the stock capital over 5000 stock rows.
 
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
+#include "platform/forms/flex_grid.h"
 #include "shared/posting.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
@@ -103,6 +104,14 @@ int main(int argc, char** argv)
     Shared.PurchasePrice = db::Money::fromUnits(7);
     Shared.RetailPrice = db::Money::fromUnits(10);
 
+    // A grid of 5 heights by 8 sizes with a quantity in every other cell.
+    forms::FlexGrid grid;
+    grid.setRows(6);
+    grid.setCols(9);
+    for (int r = 1; r < 6; ++r)
+        for (int col = 1; col < 9; ++col)
+            grid.setTextMatrix(r, col, (r + col) % 2 ? QString::number(r * col) : QString());
+
     const double posting = timeRuns(
         [&] {
             db::Transaction tx(c);
@@ -112,6 +121,8 @@ int main(int argc, char** argv)
             PostCashEntry();
             PostGoodsQuantity(Shared.ItemCode, Shared.ItemName, Shared.GoodsUnit, Shared.GoodsGroup,
                               Shared.SizeKind, Shared.CurrentWarehouse, Shared.Quantity);
+            Shared.CurrentControl = &grid;
+            PostSizeGridHistory();
             tx.commit();
         },
         [&] {
@@ -131,8 +142,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(c.scalar("SELECT count(*) FROM Отчет").toInt64()),
                 static_cast<long long>(c.scalar("SELECT count(*) FROM ИсторияR").toInt64()),
                 static_cast<long long>(c.scalar("SELECT count(*) FROM Товары").toInt64()));
-    std::printf("posting one line (journal, cash, stock, commit): median %.2f ms\n", posting);
-    std::printf("ComputeStockCapital over 5000 stock rows:       median %.2f ms (capital %s)\n", capital,
+    std::printf("posting one line (journal, cash, stock, 20 sizes, commit): median %.2f ms\n", posting);
+    std::printf("ComputeStockCapital over 5000 stock rows:                 median %.2f ms (capital %s)\n", capital,
                 qPrintable(Shared.Amount.formatFixed()));
     return 0;
 }

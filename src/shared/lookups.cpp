@@ -1,6 +1,7 @@
 #include "shared/lookups.h"
 
 #include "platform/db/connection.h"
+#include "platform/forms/flex_grid.h"
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
 
@@ -82,6 +83,28 @@ void LoadGoodsGridKind()
         Shared.SizeKind = (kind == codes::kSizesAndHeights || kind == codes::kSizesOnly) ? kind : codes::kNoGrid;
         if (!rs.Fields(1).isNull())
             Shared.SizeGridName = rs.Fields(1).toString();
+    } catch (const db::Error&) {
+    }
+}
+
+void LookUpGoodsGroup()
+{
+    auto* grid = qobject_cast<forms::FlexGrid*>(Shared.CurrentControl.data());
+    if (!grid || !kGroupTables.contains(Shared.LookupTable))
+        return;
+    const int row = grid->Row();
+    if (row < 0 || row >= grid->Rows() || grid->Cols() < 1)
+        return;
+    bool numeric = false;
+    const qlonglong key = grid->TextMatrix(row, 0).trimmed().toLongLong(&numeric);
+    if (!numeric)
+        return;
+    try {
+        const db::Value group = mainDb().scalar(
+            QStringLiteral("SELECT \"Группа\" FROM ") + quoted(Shared.LookupTable) + QStringLiteral(" WHERE \"Код\" = ?"),
+            {key});
+        if (!group.isNull())
+            Shared.GoodsGroup = group.toString();
     } catch (const db::Error&) {
     }
 }

@@ -1,10 +1,13 @@
 #include "shared/posting.h"
 
 #include "platform/db/connection.h"
+#include "platform/forms/flex_grid.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -150,4 +153,65 @@ void PostCashEntry()
                cut("Касса", "ФормаОп", Shared.PaymentForm), cut("Касса", "Предмет", Shared.ItemName),
                numeric ? db::Value(key) : db::Value()});
     tx.commit();
+}
+
+namespace {
+
+// The whole number a cell begins with (blanks and a sign allowed, as stock per cell may be
+// negative); 0 for an empty cell or one that begins otherwise, or for a cell outside the grid.
+int cellQuantity(const forms::FlexGrid* grid, int row, int col)
+{
+    if (!grid || row >= grid->Rows() || col >= grid->Cols())
+        return 0;
+    const QString text = grid->TextMatrix(row, col).trimmed();
+    int i = 0;
+    const bool negative = i < text.size() && (text[i] == QChar('-') || text[i] == QChar(0x2212));
+    if (negative || (i < text.size() && text[i] == QChar('+')))
+        ++i;
+    std::int64_t value = 0;
+    const int start = i;
+    while (i < text.size() && text[i] >= QChar('0') && text[i] <= QChar('9') && value <= kMaxShort + 1)
+        value = value * 10 + text[i++].digitValue();
+    if (i == start)
+        return 0;
+    value = negative ? -value : value;
+    requireShort(static_cast<int>(std::clamp<std::int64_t>(value, kMinShort - 1, kMaxShort + 1)), kMinShort,
+                 QStringLiteral("Количество в сетке размеров"));
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+void PostSizeGridHistory()
+{
+    auto* grid = qobject_cast<forms::FlexGrid*>(Shared.CurrentControl.data());
+    if (!grid)
+        throw PostingError(QStringLiteral("Нет сетки размеров: количество по размерам не записано."));
+    const bool stockTaking = Shared.OperationMode == kModeStockTaking;
+    const auto* before = qobject_cast<forms::FlexGrid*>(Shared.FromControl.data());
+    if (stockTaking && !before)
+        throw PostingError(QStringLiteral("Нет сетки остатков: количество по размерам не записано."));
+
+    db::Connection& c = mainDb();
+    db::Transaction tx(c);
+    const int lastRow = grid->Rows() - 1;
+    for (int r = 1; r <= lastRow; ++r) {
+        Shared.LoopCounter = r;
+        for (int col = 1; col <= grid->Cols() - 1; ++col) {
+            Shared.LoopCounter2 = col;
+            int q = cellQuantity(grid, r, col);
+            if (stockTaking) {
+                const int old = cellQuantity(before, r, col);
+                q = Shared.IsIncoming ? q - old : old - q;
+                requireShort(q, kMinShort, QStringLiteral("Разница по размеру"));
+            }
+            if (q == 0)
+                continue;
+            c.execute(QStringLiteral("INSERT INTO \"ИсторияR\" (\"Номер\", \"Рост\", \"Размер\", \"Кво\") "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {Shared.RecordNo, r, col, q});
+        }
+    }
+    tx.commit();
+    Shared.CurrentControl = nullptr;
 }

@@ -41,3 +41,8 @@ void PostGoodsQuantity(const QString& itemCode, const QString& itemName, QString
 // Appends the money side of the line to Касса; nothing when Amount is 0.
 void PostCashEntry();
 
+// Writes the quantities of the size grid in CurrentControl (sizes in row 0, heights in column 0)
+// into ИсторияR under RecordNo, cell by cell by index, and releases CurrentControl. In stock-taking
+// the difference to the stock per cell in FromControl is written instead.
+void PostSizeGridHistory();
+

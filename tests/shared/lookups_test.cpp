@@ -1,5 +1,6 @@
 #include "shared/lookups.h"
 
+#include "platform/forms/flex_grid.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -118,6 +119,36 @@ TEST_F(LookupsTest, GridKindIsExact)
     LoadGoodsGridKind();
     EXPECT_EQ(Shared.SizeKind, "F");
     EXPECT_EQ(Shared.SizeGridName, "ПРЕЖНЯЯ");
+}
+
+TEST_F(LookupsTest, GroupOfTheRecordInTheCurrentRow)
+{
+    const int line = support::addJournalLine(db(), {.Группа = "ОБУВЬ"});
+    support::addStockRow(db(), {.Группа = "ОБУВЬ"});
+    const int stock = support::addStockRow(db(), {.Группа = "ШАПКИ"});  // a key no journal line has
+    forms::FlexGrid grid;
+    grid.setRows(4);
+    grid.setTextMatrix(1, 0, QString::number(line));
+    grid.setTextMatrix(2, 0, QString::number(stock));
+    grid.setTextMatrix(3, 0, "");  // the blank row after the data
+
+    struct Case { const char* table; int row; const char* group; };
+    const Case cases[] = {
+        {"Отчет", 1, "ОБУВЬ"},
+        {"Товары", 2, "ШАПКИ"},
+        {"Отчет", 3, "ПРЕЖНЯЯ"},
+        {"Отчет", 2, "ПРЕЖНЯЯ"},   // no journal line with that key
+        {"Касса", 1, "ПРЕЖНЯЯ"},   // not a table of goods records
+    };
+    for (const Case& c : cases) {
+        grid.setRow(c.row);
+        Shared.CurrentControl = &grid;
+        Shared.LookupTable = c.table;
+        Shared.GoodsGroup = "ПРЕЖНЯЯ";
+        LookUpGoodsGroup();
+        EXPECT_EQ(Shared.GoodsGroup, c.group) << c.table << " row " << c.row;
+        EXPECT_EQ(Shared.CurrentControl.data(), &grid);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shared/posting.h"
 
+#include "platform/forms/flex_grid.h"
 #include "platform/forms/message_box.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
@@ -242,6 +243,118 @@ TEST_F(PostingTest, StockBeyondSixteenBitsIsRefused)
     EXPECT_THROW(postStock("СКЛАД", 1000, false), PostingError);
     EXPECT_EQ(db().scalar("SELECT Кво FROM Товары").toInt(), -32000);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A size grid laid out as the goods card has it: labels in row 0 and column 0, quantities from
+// (1, 1); `cells` lists the data rows.
+std::unique_ptr<forms::FlexGrid> sizeGrid(const std::vector<QStringList>& cells)
+{
+    auto grid = std::make_unique<forms::FlexGrid>();
+    grid->setRows(static_cast<int>(cells.size()) + 1);
+    grid->setCols(cells.empty() ? 1 : static_cast<int>(cells[0].size()) + 1);
+    for (int r = 0; r < static_cast<int>(cells.size()); ++r)
+        for (int c = 0; c < cells[r].size(); ++c)
+            grid->setTextMatrix(r + 1, c + 1, cells[r][c]);
+    grid->setTextMatrix(0, 1, "40");  // a label, never read as a quantity
+    return grid;
+}
+
+class SizeHistoryTest : public PostingTest {
+protected:
+    // Рост:Размер=Кво of every history row of line 7, in stored order.
+    QStringList history()
+    {
+        QStringList out;
+        const db::Recordset rs = db().query("SELECT Рост, Размер, Кво FROM ИсторияR WHERE Номер = 7 ORDER BY Ключ");
+        for (const auto& r : rs.rows())
+            out << QString("%1:%2=%3").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toInt());
+        return out;
+    }
+};
+
+TEST_F(SizeHistoryTest, WritesEveryCellThatHoldsAQuantity)
+{
+    struct Case { std::vector<QStringList> cells; QStringList rows; };
+    const Case cases[] = {
+        {{{"0", "0", "0"}, {"0", "0", "0"}}, {}},
+        {{{"0", "", "1"}, {"0", "0", "12"}}, {"1:3=1", "2:3=12"}},
+        {{{"3", "x", "2 пары"}}, {"1:1=3", "1:3=2"}},  // sizes only: all on Рост 1
+    };
+    for (const Case& c : cases) {
+        db().execute("DELETE FROM ИсторияR");
+        auto grid = sizeGrid(c.cells);
+        Shared.CurrentControl = grid.get();
+        Shared.RecordNo = 7;
+        PostSizeGridHistory();
+        EXPECT_EQ(history(), c.rows);
+        EXPECT_TRUE(Shared.CurrentControl.isNull());
+    }
+}
+
+TEST_F(SizeHistoryTest, StockTakingWritesTheDifferenceByDirection)
+{
+    auto counted = sizeGrid({{"5", "1", "7", "0"}});
+    auto held = sizeGrid({{"3", "4", "7", "-2"}});
+    for (bool incoming : {true, false}) {
+        db().execute("DELETE FROM ИсторияR");
+        Shared.OperationMode = "Ввод остатков";
+        Shared.IsIncoming = incoming;
+        Shared.CurrentControl = counted.get();
+        Shared.FromControl = held.get();
+        Shared.RecordNo = 7;
+        PostSizeGridHistory();
+        EXPECT_EQ(history(), incoming ? QStringList({"1:1=2", "1:2=-3", "1:4=2"})
+                                      : QStringList({"1:1=-2", "1:2=3", "1:4=-2"}));
+        EXPECT_EQ(Shared.FromControl.data(), held.get());
+    }
+
+    // A stock grid smaller than the count reads as 0 beyond its edge.
+    auto small = sizeGrid({{"5"}});
+    Shared.IsIncoming = true;
+    Shared.CurrentControl = counted.get();
+    Shared.FromControl = small.get();
+    db().execute("DELETE FROM ИсторияR");
+    PostSizeGridHistory();
+    EXPECT_EQ(history(), QStringList({"1:2=1", "1:3=7"}));
+}
+
+TEST_F(SizeHistoryTest, RefusedWholeWithoutAGridOrBeyondSixteenBits)
+{
+    Shared.RecordNo = 7;
+    EXPECT_THROW(PostSizeGridHistory(), PostingError);
+
+    auto grid = sizeGrid({{"4", "40000"}});
+    Shared.CurrentControl = grid.get();
+    EXPECT_THROW(PostSizeGridHistory(), PostingError);
+    EXPECT_EQ(history(), QStringList());
+}
+
+TEST_F(SizeHistoryTest, WholeLineWithItsSizesRollsBackTogether)
+{
+    auto grid = sizeGrid({{"2", "1"}});
+    {
+        db::Transaction tx(db());
+        postLine();
+        Shared.IsIncoming = true;
+        postStock("СКЛАД", 3, true);
+        Shared.CurrentControl = grid.get();
+        PostSizeGridHistory();
+        // the caller gives up before committing
+    }
+    EXPECT_EQ(count("Отчет"), 0);
+    EXPECT_EQ(count("Товары"), 0);
+    EXPECT_EQ(count("ИсторияR"), 0);
+
+    Shared.CurrentControl = grid.get();
+    db::Transaction tx(db());
+    postLine();
+    PostSizeGridHistory();
+    tx.commit();
+    EXPECT_EQ(db().scalar("SELECT group_concat(Номер || ':' || Кво) FROM ИсторияR").toString(), "1:2,1:1");
 }
 
 } // namespace

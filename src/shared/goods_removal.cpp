@@ -27,12 +27,14 @@ void MoveGoodsToDeleted(const QString& group, const QString& name)
 
     db::Transaction tx(c);
     const db::Recordset lines = c.query(
-        QStringLiteral("SELECT \"Код\", \"Инфо\" FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Наименование\" = ? "
-                       "ORDER BY \"Код\""),
+        QStringLiteral("SELECT \"Код\", \"Инфо\", \"Группа\" FROM \"Отчет\" WHERE \"Группа\" = ? "
+                       "AND \"Наименование\" = ? ORDER BY \"Код\""),
         {group, name});
     for (const auto& row : lines.rows()) {
+        // The group as stored, not as the caller spelled it.
+        const QString former = row[2].toString();
         const QString info = row[1].toString();
-        const QString kept = isMark(info) ? group + kMarkSeparator + info : group;
+        const QString kept = isMark(info) ? former + kMarkSeparator + info : former;
         c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Группа\" = ?, \"Инфо\" = ? WHERE \"Код\" = ?"),
                   {codes::kDeletedGroup, kept, row[0]});
     }

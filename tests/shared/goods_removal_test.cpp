@@ -49,7 +49,7 @@ protected:
 
 TEST_F(GoodsRemovalTest, HideAndRestoreRoundTrip)
 {
-    MoveGoodsToDeleted("ОБУВЬ", "САПОГИ");
+    MoveGoodsToDeleted("обувь", "Сапоги");
     EXPECT_EQ(lines("Группа"), QStringList({"УДАЛЕННЫЕ", "УДАЛЕННЫЕ", "УДАЛЕННЫЕ", "ДЕТСКОЕ"}));
     EXPECT_EQ(lines("Инфо")[0], "ОБУВЬ");
     EXPECT_EQ(lines("Инфо")[2], "ОБУВЬ");

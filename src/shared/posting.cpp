@@ -7,7 +7,7 @@
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -39,7 +39,7 @@ QString cut(const QString& table, const QString& field, const QString& text)
     return schema::cutToWidth(table, field, text);
 }
 
-void requireShort(int value, int low, const QString& what)
+void requireShort(std::int64_t value, int low, const QString& what)
 {
     if (value < low || value > kMaxShort)
         throw PostingError(QStringLiteral("%1 %2 вне допустимых пределов (от %3 до %4). Строка не записана.")
@@ -170,13 +170,12 @@ int cellQuantity(const forms::FlexGrid* grid, int row, int col)
         ++i;
     std::int64_t value = 0;
     const int start = i;
-    while (i < text.size() && text[i] >= QChar('0') && text[i] <= QChar('9') && value <= kMaxShort + 1)
+    while (i < text.size() && text[i] >= QChar('0') && text[i] <= QChar('9') && value < 1'000'000'000'000)
         value = value * 10 + text[i++].digitValue();
     if (i == start)
         return 0;
     value = negative ? -value : value;
-    requireShort(static_cast<int>(std::clamp<std::int64_t>(value, kMinShort - 1, kMaxShort + 1)), kMinShort,
-                 QStringLiteral("Количество в сетке размеров"));
+    requireShort(value, kMinShort, QStringLiteral("Количество в сетке размеров"));
     return static_cast<int>(value);
 }
 

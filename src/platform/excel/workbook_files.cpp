@@ -64,10 +64,8 @@ public:
         lxw_format* fmt = workbook_add_format(book_);
         if (!fmt)
             throw Error(QStringLiteral("Недостаточно памяти для книги"));
-        if (!f.fontName.isEmpty()) {
-            names_.push_back(f.fontName.toUtf8());
-            format_set_font_name(fmt, names_.back().constData());
-        }
+        if (!f.fontName.isEmpty())
+            format_set_font_name(fmt, f.fontName.toUtf8().constData());
         if (f.fontSize > 0)
             format_set_font_size(fmt, f.fontSize);
         if (f.bold)
@@ -85,7 +83,6 @@ public:
 private:
     lxw_workbook* book_;
     QHash<FormatKey, lxw_format*> formats_;
-    std::vector<QByteArray> names_;  // libxlsxwriter copies names, but keep them until close anyway
 };
 
 void check(lxw_error err, const char* what)
@@ -143,28 +140,36 @@ void writeXlsx(const Workbook& book, const QString& path, const QString& title)
 {
     const QByteArray file = QFile::encodeName(path);
     QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    // Texts handed to the library stay alive until the file is closed, whatever it copies.
+    QByteArray titleUtf8 = title.toUtf8();
+    std::vector<QByteArray> names;
+    names.reserve(size_t(book.SheetCount()));
     lxw_workbook_options options = {};
     options.tmpdir = tmpdir.data();
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
     if (!wb)
         throw Error(QStringLiteral("не удалось начать файл %1").arg(path));
 
-    QByteArray titleUtf8 = title.toUtf8();
-    lxw_doc_properties properties = {};
-    properties.title = titleUtf8.data();
-    check(workbook_set_properties(wb.get(), &properties), "properties");
+    try {
+        lxw_doc_properties properties = {};
+        properties.title = titleUtf8.data();
+        check(workbook_set_properties(wb.get(), &properties), "properties");
 
-    FormatCache formats(wb.get());
-    std::vector<QByteArray> names;
-    for (int i = 1; i <= book.SheetCount(); ++i) {
-        const Worksheet& sheet = book.sheetAt(i);
-        names.push_back(sheet.Name().toUtf8());
-        lxw_worksheet* ws = workbook_add_worksheet(wb.get(), names.back().constData());
-        if (!ws)
-            throw Error(QStringLiteral("не удалось добавить лист %1").arg(sheet.Name()));
-        writeSheet(ws, sheet, formats);
-        if (&sheet == &book.ActiveSheet())
-            worksheet_activate(ws);
+        FormatCache formats(wb.get());
+        for (int i = 1; i <= book.SheetCount(); ++i) {
+            const Worksheet& sheet = book.sheetAt(i);
+            names.push_back(sheet.Name().toUtf8());
+            lxw_worksheet* ws = workbook_add_worksheet(wb.get(), names.back().constData());
+            if (!ws)
+                throw Error(QStringLiteral("не удалось добавить лист %1").arg(sheet.Name()));
+            writeSheet(ws, sheet, formats);
+            if (&sheet == &book.ActiveSheet())
+                worksheet_activate(ws);
+        }
+    } catch (...) {
+        wb.reset();  // no half-written file is left behind
+        QFile::remove(path);
+        throw;
     }
     const lxw_error err = workbook_close(wb.release());
     if (err != LXW_NO_ERROR) {

@@ -402,4 +402,320 @@ TEST_F(DigitEntry, LeavingACellAddsItsNumberAndMovesTheHighlight)
     EXPECT_EQ(Shared.GridQuantityTotal, 14);
 }
 
+// --- Posting a line -------------------------------------------------------------------------
+
+class LinePosting : public CardTest {
+protected:
+    // The card on an existing item of group ОБУВЬ, quantity and prices typed.
+    frmИнфтов* cardOn(const QString& item, const QString& quantity, const QString& purchase, const QString& retail)
+    {
+        frmИнфтов* card = openCard();
+        choose(card->Combo1, "ОБУВЬ");
+        const int row = rowOf(card, item);
+        EXPECT_GT(row, 0);
+        pick(card, row);
+        typeQuantity(card, quantity);
+        card->Text3->setText(purchase);
+        card->Text4->setText(retail);
+        return card;
+    }
+    void expectNothingWritten()
+    {
+        EXPECT_EQ(count("Отчет"), journalBefore);
+        EXPECT_EQ(count("Касса"), 0);
+        EXPECT_EQ(count("ИсторияR"), 0);
+        EXPECT_EQ(count("Цены"), 0);
+    }
+    std::int64_t journalBefore = 0;
+};
+
+TEST_F(LinePosting, PurchaseOfANewItemWritesTheLineCashStockAndPriceAndRedrawsTheInvoice)
+{
+    frmИнфтов* card = openCard();
+    choose(card->Combo1, "ОБУВЬ");
+    card->Check1->setValue(1);
+    card->Text2->setText("Валенки");
+    typeQuantity(card, "5");
+    card->Text3->setText("10");
+    card->Text4->setText("14,5");
+    card->Combo3->setText("Розница");
+    card->Command7->Press();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
+
+    const db::Recordset line = db().query("SELECT \"Строка\", \"Вид\", \"Откого\", \"Кому\", \"Номер\", \"Дата\", "
+                                          "\"Кво\", \"Цена\", \"ЦенаР\", \"Сумма\", \"СуммаЗ\", \"Группа\" FROM \"Отчет\"");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toInt64(), 1);
+    EXPECT_EQ(line[1].toString(), "Закупка");
+    EXPECT_EQ(line[2].toString(), "ПОСТАВЩИК");
+    EXPECT_EQ(line[3].toString(), "СКЛАД");
+    EXPECT_EQ(line[5].toDate(), QDate(2004, 6, 3));
+    EXPECT_EQ(line[6].toInt64(), 5);
+    EXPECT_EQ(line[7].toMoney(), money("10"));
+    EXPECT_EQ(line[8].toMoney(), money("14,5"));
+    EXPECT_EQ(line[10].toMoney(), money("50"));
+    EXPECT_EQ(line[11].toString(), "ОБУВЬ");
+
+    const db::Recordset cash = db().query("SELECT \"КодОп\", \"Статья\", \"Сумма\", \"Ключ\" FROM \"Касса\"");
+    ASSERT_EQ(cash.RecordCount(), 1);
+    EXPECT_EQ(cash[0].toString(), "К");
+    EXPECT_EQ(cash[2].toMoney(), money("50"));
+    EXPECT_EQ(cash[3].toInt64(), 1);
+
+    const db::Recordset goods = db().query("SELECT \"Мкод\", \"Кво\", \"ЕдИзм\", \"Склад\" FROM \"Товары\"");
+    ASSERT_EQ(goods.RecordCount(), 1);
+    EXPECT_EQ(goods[0].toString(), "1");
+    EXPECT_EQ(goods[1].toInt64(), 5);
+    EXPECT_EQ(goods[2].toString(), "ШТ");
+    EXPECT_EQ(db().scalar("SELECT \"Цена\" FROM \"Цены\" WHERE \"Мкод\" = '1' AND \"Наименование\" = 'Розница'").toMoney(),
+              money("14,5"));
+
+    // The card leaves the new-item state and lists the item; the invoice shows the line.
+    EXPECT_FALSE(Shared.IsNewGoods);
+    EXPECT_EQ(card->Check1->Value(), 0);
+    EXPECT_FALSE(card->Command7->isEnabled());
+    EXPECT_EQ(card->MSFТовар->TextMatrix(1, 1), "Валенки");
+    EXPECT_EQ(card->MSFТовар->TextMatrix(1, 2), "5");
+    auto* inv = invoice();
+    EXPECT_EQ(inv->Label1->Caption(), "НАКЛАДНАЯ ПРИХОДНАЯ  № 1    от  ");
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 3), "шт");
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 4), "5");
+    EXPECT_EQ(inv->Text1->Text(), "5");
+}
+
+TEST_F(LinePosting, TransferMovesStockBetweenWarehousesWithoutCash)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 10});
+    setMode("Перемещение", "СКЛАД", "МАГАЗИН");
+    frmИнфтов* card = cardOn("Сапоги", "3", "7", "9");
+    card->Command7->Press();
+    EXPECT_TRUE(messages.prompts().contains("Не введена цена продажи!")); // no price name: the line still goes
+    EXPECT_EQ(count("Отчет"), 1);
+    EXPECT_EQ(count("Касса"), 0);
+    EXPECT_EQ(stock("Сапоги", "СКЛАД"), 7);
+    EXPECT_EQ(stock("Сапоги", "МАГАЗИН"), 3);
+    EXPECT_FALSE(Shared.IsIncoming);
+    EXPECT_EQ(Shared.CurrentWarehouse, "СКЛАД");
+
+    // The same warehouse on both sides is refused.
+    messages.clear();
+    invoice()->Combo2->setText("СКЛАД");
+    typeQuantity(card, "1");
+    card->Command7->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Нельзя перемещать товар на тот же склад!"});
+    EXPECT_EQ(count("Отчет"), 1);
+    EXPECT_EQ(stock("Сапоги", "СКЛАД"), 7);
+}
+
+TEST_F(LinePosting, SaleTakesStockAndBooksTakings)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 10});
+    setMode("Продажа", "СКЛАД", "ПОКУПАТЕЛЬ");
+    frmИнфтов* card = cardOn("Сапоги", "4", "7", "12");
+    card->Combo3->setText("Розница");
+    card->Command7->Press();
+    EXPECT_EQ(stock("Сапоги", "СКЛАД"), 6);
+    EXPECT_EQ(db().scalar("SELECT \"Сумма\" FROM \"Касса\" WHERE \"КодОп\" = 'Д'").toMoney(), money("48"));
+}
+
+struct BadInput {
+    const char* quantity;
+    const char* purchase;
+    const char* retail;
+};
+void PrintTo(const BadInput& b, std::ostream* os) { *os << '[' << b.quantity << '|' << b.purchase << '|' << b.retail << ']'; }
+
+class LinePostingBadInput : public LinePosting, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(LinePostingBadInput, IsReportedAndWritesNothing)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 10});
+    frmИнфтов* card = cardOn("Сапоги", GetParam().quantity, GetParam().purchase, GetParam().retail);
+    card->Combo3->setText("Розница");
+    Shared.GridQuantityTotal = 3;
+    card->Command7->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Поля заполнены с ошибками!"});
+    expectNothingWritten();
+    EXPECT_EQ(stock("Сапоги", "СКЛАД"), 10);
+    EXPECT_EQ(Shared.GridQuantityTotal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinePostingBadInput,
+                         ::testing::Values(BadInput{"", "10", "12"}, BadInput{"пять", "10", "12"},
+                                           BadInput{"40000", "10", "12"}, BadInput{"5", "10", "Цена отсутствует"},
+                                           BadInput{"5", "", "12"}, BadInput{"5", "10", ""},
+                                           BadInput{"32767", "900000000000000", "12"}));
+
+TEST_F(LinePosting, FractionalQuantityOfGoodsWithoutGridIsRoundedToEven)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 0});
+    frmИнфтов* card = cardOn("Сапоги", "2,5", "10", "12");
+    card->Combo3->setText("Розница");
+    card->Command7->Press();
+    EXPECT_EQ(db().scalar("SELECT \"Кво\" FROM \"Отчет\"").toInt64(), 2);
+}
+
+TEST_F(LinePosting, NewItemWhoseNameTheGroupHoldsIsRefused)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "МАГАЗИН", .Кво = 1});
+    frmИнфтов* card = openCard();
+    choose(card->Combo1, "ОБУВЬ");
+    card->Check1->setValue(1);
+    card->Text2->setText("САПОГИ");
+    typeQuantity(card, "1");
+    card->Text3->setText("1");
+    card->Text4->setText("2");
+    card->Command7->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Этот товар уже есть в базе! Введите другое название."});
+    EXPECT_EQ(count("Отчет"), 0);
+    EXPECT_EQ(count("Товары"), 1);
+}
+
+TEST_F(LinePosting, SellingPriceReachesTheLinesBetweenTheSamePartiesOnly)
+{
+    support::addStockRow(db(), {.Мкод = "3", .Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 1});
+    const int same = support::addJournalLine(db(), {.Номер = 9, .Наименование = "Сапоги", .Кво = 2, .ЦенаР = money("5"), .Группа = "ОБУВЬ"});
+    const int other = support::addJournalLine(db(), {.Откого = "ДРУГОЙ", .Наименование = "Сапоги", .ЦенаР = money("5"), .Группа = "ОБУВЬ"});
+    db().execute("INSERT INTO \"Цены\" (\"Мкод\", \"Наименование\", \"Цена\") VALUES ('3', 'Розница', ?)", {money("6")});
+    frmИнфтов* card = cardOn("Сапоги", "1", "4", "120");
+    card->Combo3->setText("Розница");
+    card->Command7->Press();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
+    EXPECT_EQ(count("Цены"), 1);
+    EXPECT_EQ(db().scalar("SELECT \"Цена\" FROM \"Цены\"").toMoney(), money("120"));
+    auto retailOf = [&](int key) {
+        return db().scalar("SELECT \"ЦенаР\" FROM \"Отчет\" WHERE \"Код\" = ?", {key}).toMoney();
+    };
+    EXPECT_EQ(retailOf(same), money("120"));
+    EXPECT_EQ(db().scalar("SELECT \"Сумма\" FROM \"Отчет\" WHERE \"Код\" = ?", {same}).toMoney(), money("10"));
+    EXPECT_EQ(retailOf(other), money("5"));
+    EXPECT_EQ(card->Combo3->Text(), "Розница");
+
+    // A price name made of digits is refused; the line is posted all the same.
+    messages.clear();
+    typeQuantity(card, "1");
+    card->Text4->setText("130");
+    card->Combo3->setText("100");
+    card->Command7->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Название цены не может быть числом."});
+    EXPECT_EQ(count("Отчет"), 4);
+    EXPECT_EQ(count("Цены"), 1);
+}
+
+TEST_F(LinePosting, AFailingStepLeavesNothingPostedAndSaysWhatFailed)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Ботинки", .Склад = "СКЛАД", .Кво = 0,
+                                .Размерность = "I", .Сетка = "Обувная"});
+    db().execute("CREATE TRIGGER full BEFORE INSERT ON \"ИсторияR\" BEGIN SELECT RAISE(ABORT, 'нет места'); END");
+    frmИнфтов* card = cardOn("Ботинки", "", "10", "12");
+    card->Combo3->setText("Розница");
+    typeCell(card, 1, 2, "2");
+    leaveGrid(card);
+    typeQuantity(card, "2");
+    card->Command7->Press();
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts()[0].startsWith("Строка не записана: ошибка базы данных.")) << messages.prompts()[0].toStdString();
+    EXPECT_TRUE(messages.prompts()[0].contains("нет места"));
+    expectNothingWritten();
+    EXPECT_EQ(stock("Ботинки", "СКЛАД"), 0);
+}
+
+// --- Quantities per size against the line ---------------------------------------------------
+
+class SizedPosting : public LinePosting {
+protected:
+    void SetUp() override
+    {
+        LinePosting::SetUp();
+        support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Ботинки", .Склад = "СКЛАД", .Кво = 10,
+                                    .Размерность = "I", .Сетка = "Обувная"});
+        setMode("Продажа", "СКЛАД", "ПОКУПАТЕЛЬ");
+        card = cardOn("Ботинки", "", "10", "12");
+        card->Combo3->setText("Розница");
+    }
+    QStringList history()
+    {
+        QStringList rows;
+        const db::Recordset rs = db().query("SELECT \"Номер\", \"Рост\", \"Размер\", \"Кво\" FROM \"ИсторияR\" ORDER BY \"Ключ\"");
+        for (const auto& r : rs.rows())
+            rows << QStringLiteral("%1:%2,%3=%4").arg(r[0].toInt64()).arg(r[1].toInt64()).arg(r[2].toInt64()).arg(r[3].toInt64());
+        return rows;
+    }
+    void expectRefused()
+    {
+        EXPECT_EQ(messages.prompts(), QStringList{"Запись не произведена! Либо не сброшен флаг просмотра остатков, "
+                                                  "либо ошибки при вводе количества товара в размерной сетке."});
+        EXPECT_EQ(count("Отчет"), 0);
+        EXPECT_EQ(stock("Ботинки", "СКЛАД"), 10);
+        EXPECT_TRUE(card->Command7->isEnabled());
+        EXPECT_EQ(Shared.GridQuantityTotal, 0);
+        EXPECT_EQ(card->MSFРазмернаяСетка->TextMatrix(1, 1) + card->MSFРазмернаяСетка->TextMatrix(1, 3), "00");
+    }
+    frmИнфтов* card = nullptr;
+};
+
+TEST_F(SizedPosting, CellsThatAddUpArePostedWithTheirHistory)
+{
+    typeCell(card, 1, 1, "1");
+    typeCell(card, 1, 3, "3");
+    leaveGrid(card);
+    typeQuantity(card, "4");
+    card->Command7->Press();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
+    EXPECT_EQ(history(), (QStringList{"1:1,1=1", "1:1,3=3"}));
+    EXPECT_EQ(stock("Ботинки", "СКЛАД"), 6);
+    EXPECT_EQ(Shared.GridQuantityTotal, 0);
+}
+
+TEST_F(SizedPosting, CellsThatDoNotAddUpAreRefused)
+{
+    typeCell(card, 1, 1, "1");
+    typeCell(card, 1, 3, "3");
+    leaveGrid(card);
+    typeQuantity(card, "5");
+    card->Command7->Press();
+    expectRefused();
+}
+
+TEST_F(SizedPosting, ACellTypedAnewCountsWithItsNewNumberOnly)
+{
+    // The running total reads 7 here while the cells hold 4.
+    typeCell(card, 1, 1, "3");
+    typeCell(card, 1, 2, "");
+    typeCell(card, 1, 1, "4");
+    leaveGrid(card);
+    ASSERT_EQ(Shared.GridQuantityTotal, 7);
+    typeQuantity(card, "7");
+    card->Command7->Press();
+    expectRefused();
+
+    messages.clear();
+    typeCell(card, 1, 1, "4");
+    leaveGrid(card);
+    typeQuantity(card, "4");
+    card->Command7->Press();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
+    EXPECT_EQ(history(), QStringList{"1:1,1=4"});
+}
+
+TEST_F(SizedPosting, StockViewOrAFractionalQuantityIsRefused)
+{
+    card->Check2->setValue(1);
+    card->MSFРазмернаяСетка->setTextMatrix(1, 1, "4");
+    typeQuantity(card, "4");
+    card->Command7->Press();
+    expectRefused();
+    EXPECT_EQ(card->Check2->Value(), 1);
+
+    card->Check2->setValue(0);
+    messages.clear();
+    typeCell(card, 1, 1, "2");
+    leaveGrid(card);
+    typeQuantity(card, "2,4");
+    card->Command7->Press();
+    expectRefused();
+}
+
 } // namespace

@@ -61,6 +61,16 @@ TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
     EXPECT_EQ(grid.Col(), 1);
 }
 
+TEST_F(GridFixture, MousePositionIsInTwipsFromTheGridsCorner)
+{
+    double x = -1, y = -1;
+    grid.MouseDown.connect([&](int, int, double mx, double my) { x = mx; y = my; });
+    const QPoint at = centreOf(3, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(x, (at.x() + grid.viewport()->x()) * 15.0);
+    EXPECT_EQ(y, (at.y() + grid.viewport()->y()) * 15.0);
+}
+
 TEST_F(GridFixture, ClickOnAFixedCellDoesNotMoveTheCurrentCell)
 {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(0, 2));
@@ -106,7 +116,28 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
     EXPECT_EQ(grid.Rows(), 5);
     EXPECT_EQ(grid.TextMatrix(0, 0), "");
     EXPECT_EQ(grid.CellBackColorAt(2, 1), grid.BackColor());
-    EXPECT_THROW(grid.setRows(0), std::out_of_range); // fewer than the fixed rows
+    EXPECT_THROW(grid.setRows(-1), std::out_of_range);
+}
+
+TEST_F(GridFixture, EmptiedToNothingAndLaidOutAgain)
+{
+    grid.Clear();
+    grid.setRows(0);
+    grid.setCols(0);
+    EXPECT_EQ(grid.FixedRows(), 0);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_THROW(grid.TextMatrix(0, 0), std::out_of_range);
+    QImage img(grid.size(), QImage::Format_RGB32);
+    grid.render(&img); // nothing to paint, and no fault
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.setTextMatrix(1, 1, "0");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "0");
+    EXPECT_THROW(grid.setFixedRows(3), std::out_of_range);
 }
 
 TEST_F(GridFixture, ZeroWidthHidesAColumnAndWidthsAreInTwips)
@@ -127,7 +158,8 @@ TEST_F(GridFixture, TopRowScrollsAndCellTopBringsTheCurrentCellIntoView)
     grid.setRow(10);
     const int top = grid.CellTop();
     EXPECT_EQ(grid.TopRow(), 10);
-    EXPECT_EQ(top, grid.RowHeight(0)); // just below the fixed row
+    // Just below the fixed row, counted from the grid's own corner (its border included).
+    EXPECT_EQ(top, grid.viewport()->y() * 15 + grid.RowHeight(0));
     grid.setTopRow(99); // the last rows: the grid keeps the view filled
     EXPECT_LT(grid.TopRow(), 99);
     EXPECT_GT(grid.TopRow(), 80);

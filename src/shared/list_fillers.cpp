@@ -38,9 +38,10 @@ QStringList names(const QString& sql, const db::Params& params = {})
 void FillCounterpartyCombo()
 {
     forms::ComboBox& combo = currentCombo();
-    const QStringList found = names(QStringLiteral("SELECT DISTINCT \"Наименование\" FROM \"Контрагенты\" "
-                                                   "WHERE \"Тип\" = ? AND \"Наименование\" IS NOT NULL ORDER BY \"Наименование\" ASC"),
-                                    {Shared.CounterpartyType});
+    const QStringList found = names(
+        QStringLiteral("SELECT DISTINCT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ? "
+                       "AND \"Наименование\" IS NOT NULL ORDER BY \"Наименование\" ASC"),
+        {Shared.CounterpartyType});
     for (const QString& name : found)
         combo.AddItem(name);
     // Set after the items, so that the text picks its entry of the list.
@@ -53,8 +54,8 @@ void FillGroupCombo()
     forms::ComboBox& combo = currentCombo();
     combo.Clear();
     // Stored order; a name stored twice is listed where it first occurs.
-    const QStringList found = names(QStringLiteral("SELECT \"Наименование\" FROM \"Группа\" "
-                                                   "WHERE \"Наименование\" IS NOT NULL GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
+    const QStringList found = names(QStringLiteral("SELECT \"Наименование\" FROM \"Группа\" WHERE \"Наименование\" "
+                                                   "IS NOT NULL GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
     for (const QString& name : found)
         combo.AddItem(name);
     combo.setText(found.isEmpty() ? kNoGroup : kChooseGroup);
@@ -85,8 +86,8 @@ void FillPriceNameCombo()
 {
     forms::ComboBox& combo = currentCombo();
     combo.Clear();
-    const QStringList found = names(QStringLiteral("SELECT \"Наименование\" FROM \"Цены\" "
-                                                   "WHERE \"Наименование\" IS NOT NULL GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
+    const QStringList found = names(QStringLiteral("SELECT \"Наименование\" FROM \"Цены\" WHERE \"Наименование\" "
+                                                   "IS NOT NULL GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
     if (found.isEmpty()) {
         combo.setText(kNoPrices);
     } else {

@@ -19,9 +19,15 @@ protected:
             out << box.List(i);
         return out;
     }
-    void party(const char* name, const char* type) { support::addCounterparty(db(), {.Наименование = name, .Тип = type}); }
+    void party(const char* name, const char* type)
+    {
+        support::addCounterparty(db(), {.Наименование = name, .Тип = type});
+    }
     void group(const char* name) { db().execute("INSERT INTO Группа (Наименование) VALUES (?)", {name}); }
-    void price(const char* name) { db().execute("INSERT INTO Цены (Мкод, Наименование, Цена) VALUES ('1', ?, 0)", {name}); }
+    void price(const char* name)
+    {
+        db().execute("INSERT INTO Цены (Мкод, Наименование, Цена) VALUES ('1', ?, 0)", {name});
+    }
     template <class F>
     void fill(F procedure)
     {

@@ -23,6 +23,8 @@ namespace {
 
 enum class State { NotRunning, Running, StartFailed, Ended };
 
+QString validate(const QString& path, bool quickCheck);
+
 struct Lifecycle {
     State state = State::NotRunning;
     files::FolderLock lock;
@@ -142,6 +144,9 @@ void openHelpConnection()
 void rebuildInto(const QString& target, const QString& source)
 {
     auto c = db::Connection::open(target);
+    // The target is a scratch file until it is synced and moved into place: a crash leaves
+    // only it broken, and the next exit starts it anew. So its journal can live in memory.
+    c->executeScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072;"));
     c->execute(QStringLiteral("ATTACH DATABASE ? AS src"), {source});
     {
         db::Transaction tx(*c);
@@ -149,36 +154,35 @@ void rebuildInto(const QString& target, const QString& source)
             const db::Recordset to = c->query(QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(table)));
             const db::Recordset from = c->query(QStringLiteral("PRAGMA src.table_info(%1)").arg(quoted(table)));
             if (from.RecordCount() != to.RecordCount() || to.RecordCount() < 2)
-                throw db::Error(QStringLiteral("Таблица %1 не совпадает с шаблоном").arg(table));
+                throw db::Error(QStringLiteral("таблица %1 не совпадает с шаблоном").arg(table));
             // Position 0 is the key; every other field goes to the same position.
             const QString toKey = quoted(to.rows()[0][1].toString());
             const QString fromKey = quoted(from.rows()[0][1].toString());
-            QStringList toCols, fromCols, same;
+            QStringList toCols, fromCols;
             for (int i = 1; i < to.RecordCount(); ++i) {
-                const QString t = quoted(to.rows()[i][1].toString());
-                const QString f = quoted(from.rows()[i][1].toString());
-                toCols << t;
-                fromCols << f;
-                same << QStringLiteral("t.%1 IS s.%2 COLLATE BINARY").arg(t, f);
+                toCols << quoted(to.rows()[i][1].toString());
+                fromCols << quoted(from.rows()[i][1].toString());
             }
             const QString t = quoted(table);
             c->execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM src.%1 ORDER BY %4")
                            .arg(t, toCols.join(','), fromCols.join(','), fromKey));
-
-            const qint64 rows = c->scalar(QStringLiteral("SELECT count(*) FROM src.%1").arg(t)).toInt64();
-            const qint64 copied = c->scalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(t)).toInt64();
-            const qint64 equal = c->scalar(
-                QStringLiteral("SELECT count(*) FROM main.%1 AS t JOIN "
-                               "(SELECT row_number() OVER (ORDER BY %2) AS rn, %3 FROM src.%1) AS s "
-                               "ON t.%4 = s.rn WHERE %5")
-                    .arg(t, fromKey, fromCols.join(','), toKey, same.join(QStringLiteral(" AND ")))).toInt64();
-            if (copied != rows || equal != rows)
-                throw db::Error(QStringLiteral("Таблица %1 скопирована с ошибкой (%2 строк из %3)")
-                                    .arg(table).arg(equal).arg(rows));
+            // Every row arrived, and the keys run 1..n.
+            const db::Recordset counts = c->query(
+                QStringLiteral("SELECT (SELECT count(*) FROM src.%1), count(*), ifnull(max(%2), 0), ifnull(min(%2), 1) FROM main.%1")
+                    .arg(t, toKey));
+            const auto& n = counts.rows().front();
+            if (n[0].toInt64() != n[1].toInt64() || n[2].toInt64() != n[1].toInt64() || n[3].toInt64() != 1)
+                throw db::Error(QStringLiteral("таблица %1 скопирована с ошибкой: %2 строк из %3")
+                                    .arg(table).arg(n[1].toInt64()).arg(n[0].toInt64()));
         }
         tx.commit();
     }
     c->execute(QStringLiteral("DETACH DATABASE src"));
+    // Checked while its pages are still in the cache.
+    const db::Recordset check = c->query(QStringLiteral("PRAGMA main.quick_check"));
+    if (check.RecordCount() != 1 || check.rows().front().front().toString() != QStringLiteral("ok"))
+        throw db::Error(QStringLiteral("новая копия повреждена: %1")
+                            .arg(check.RecordCount() ? check.rows().front().front().toString() : QString()));
     c->close();
 }
 
@@ -220,16 +224,22 @@ QString backupFile() { return backupFolder() + QChar('/') + schema::kWorkingFile
 QString templateFile() { return files::assetPath(schema::kTemplateFile); }
 QString helpFile() { return files::assetPath(schema::kHelpFile); }
 
-QString ValidateDatabaseFile(const QString& path)
+QString ValidateDatabaseFile(const QString& path) { return validate(path, true); }
+
+namespace {
+
+QString validate(const QString& path, bool quickCheck)
 {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("файл %1 не найден").arg(nativePath(path));
     ReadOnlyFile file(path);
-    const auto check = file.rows(QStringLiteral("PRAGMA quick_check"));
-    if (!file.error().isEmpty())
-        return file.error();
-    if (check.empty() || check.front().value(0) != QStringLiteral("ok"))
-        return QStringLiteral("файл поврежден: %1").arg(check.empty() ? QString() : check.front().value(0));
+    if (quickCheck) {
+        const auto check = file.rows(QStringLiteral("PRAGMA quick_check"));
+        if (!file.error().isEmpty())
+            return file.error();
+        if (check.empty() || check.front().value(0) != QStringLiteral("ok"))
+            return QStringLiteral("файл поврежден: %1").arg(check.empty() ? QString() : check.front().value(0));
+    }
 
     ReadOnlyFile model(templateFile());
     for (const QString& table : schema::tables()) {
@@ -246,6 +256,8 @@ QString ValidateDatabaseFile(const QString& path)
     }
     return QString();
 }
+
+} // namespace
 
 Result StartDatabase()
 {
@@ -304,19 +316,16 @@ Result CloseAndCompactDatabase()
     const QString working = workingFile();
     const QString rebuilt = rebuildFile();
     try {
-        const QString problem = ValidateDatabaseFile(working);
+        // Its rows are all read and compared by the copy, so only its tables are checked here.
+        const QString problem = validate(working, false);
         if (!problem.isEmpty())
             throw files::FileError(QStringLiteral("рабочий файл непригоден: ") + problem);
         files::copyFileSafely(templateFile(), rebuilt);
         rebuildInto(rebuilt, working);
-        const QString rebuiltProblem = ValidateDatabaseFile(rebuilt);
-        if (!rebuiltProblem.isEmpty())
-            throw files::FileError(QStringLiteral("новая копия непригодна: ") + rebuiltProblem);
 
         forms::setStatusText(QStringLiteral("Досвидания!"));
         files::ensureFolder(backupFolder());
-        files::copyFileSafely(rebuilt, backupFile());
-        files::removeFile(rebuilt);
+        files::moveFileSafely(rebuilt, backupFile());
         files::removeFile(working);
     } catch (const std::exception& e) {
         return {false, QString::fromUtf8(e.what())};

@@ -71,7 +71,7 @@ class LifecycleTest : public support::FolderTest {
 protected:
     void TearDown() override
     {
-        files::setCopyFault(nullptr);
+        files::setWriteFault(nullptr);
         ResetLifecycle();
         support::FolderTest::TearDown();
     }
@@ -293,7 +293,7 @@ TEST_F(LifecycleTest, FailingExitKeepsEveryFileAndIsReported)
              f.write("in the way");
          }},
         {"the backup cannot be written", true, [] {
-             files::setCopyFault([](const QString& to) {
+             files::setWriteFault([](const QString& to) {
                  if (to == backupFile())
                      throw files::FileError("Нет места на диске");
              });
@@ -315,7 +315,7 @@ TEST_F(LifecycleTest, FailingExitKeepsEveryFileAndIsReported)
         const QByteArray working = digest(workingFile());
 
         const Result r = ExitSequence();
-        files::setCopyFault(nullptr);
+        files::setWriteFault(nullptr);
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].style, int(forms::vbCritical));
@@ -335,12 +335,12 @@ TEST_F(LifecycleTest, DataOfAFailedExitIsOfferedAtTheNextStart)
     makeBackupWith("Из копии");
     ASSERT_TRUE(StartDatabase());
     postLine(mainDb(), 2, 2, "Несохраненный");
-    files::setCopyFault([](const QString& to) {
+    files::setWriteFault([](const QString& to) {
         if (to == backupFile())
             throw files::FileError("Нет места на диске");
     });
     EXPECT_FALSE(ExitSequence());
-    files::setCopyFault(nullptr);
+    files::setWriteFault(nullptr);
     ResetLifecycle();
 
     script.clear();

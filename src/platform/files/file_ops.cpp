@@ -28,7 +28,7 @@ QString reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
     throw FileError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason()));
 }
 
-std::function<void(const QString&)> g_copyFault;
+std::function<void(const QString&)> g_writeFault;
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
@@ -101,8 +101,8 @@ void copyFileSafely(const QString& from, const QString& to)
         fail(QStringLiteral("Не удалось создать временный файл в папке"), folder);
     const QString tmp = QFile::decodeName(tmpl);
     try {
-        if (g_copyFault)
-            g_copyFault(to);
+        if (g_writeFault)
+            g_writeFault(to);
         std::vector<char> buf(1 << 20);
         for (;;) {
             const ssize_t n = ::read(in.fd, buf.data(), buf.size());
@@ -133,7 +133,24 @@ void copyFileSafely(const QString& from, const QString& to)
     syncFolder(folder);
 }
 
-void setCopyFault(std::function<void(const QString& to)> fault) { g_copyFault = std::move(fault); }
+void moveFileSafely(const QString& from, const QString& to)
+{
+    if (g_writeFault)
+        g_writeFault(to);
+    syncFile(from);
+    if (::rename(native(from).constData(), native(to).constData()) != 0) {
+        if (errno != EXDEV)
+            fail(QStringLiteral("Не удалось переместить ") + QDir::toNativeSeparators(from) + QStringLiteral(" в"), to);
+        copyFileSafely(from, to);
+        removeFile(from);
+        return;
+    }
+    syncFolder(folderOf(to));
+    if (folderOf(from) != folderOf(to))
+        syncFolder(folderOf(from));
+}
+
+void setWriteFault(std::function<void(const QString& to)> fault) { g_writeFault = std::move(fault); }
 
 void renameFile(const QString& from, const QString& to)
 {

@@ -28,9 +28,13 @@ void ensureFolder(const QString& folder);
 // temporary file is left.
 void copyFileSafely(const QString& from, const QString& to);
 
-// Test seam: while set, called with the target before copyFileSafely writes; a FileError it
-// throws fails the copy the way a full or broken disk would.
-void setCopyFault(std::function<void(const QString& to)> fault);
+// Moves a finished file over `to`: it is synced, renamed, and both folders are synced. Across
+// file systems it is copied as by copyFileSafely and then removed.
+void moveFileSafely(const QString& from, const QString& to);
+
+// Test seam: while set, called with the target before copyFileSafely or moveFileSafely write; a
+// FileError it throws fails the step the way a full or broken disk would.
+void setWriteFault(std::function<void(const QString& to)> fault);
 
 // Renames `from` to `to` (same file system), replacing `to`, and syncs the folder(s).
 void renameFile(const QString& from, const QString& to);

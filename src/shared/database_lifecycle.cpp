@@ -140,7 +140,8 @@ void openHelpConnection()
 }
 
 // Copies every table of `source` into the fresh template at `target` in key order, keys
-// renumbered from 1, in one transaction, and checks that every row arrived unchanged.
+// renumbered from 1, in one transaction, and checks that every row arrived, keyed 1..n, in a
+// sound file.
 void rebuildInto(const QString& target, const QString& source)
 {
     auto c = db::Connection::open(target);
@@ -191,6 +192,15 @@ void rebuildInto(const QString& target, const QString& source)
 bool keepLeftoverWorkingFile()
 {
     const QString working = workingFile();
+    const QString journal = working + QStringLiteral("-journal");
+    // A run that died inside a transaction leaves its journal beside the file; opening the file
+    // for writing rolls that transaction back, so the file is whole before it is judged.
+    if (QFileInfo::exists(journal)) {
+        try {
+            db::Connection::open(working)->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const db::Error&) {
+        }
+    }
     const QString problem = ValidateDatabaseFile(working);
     const QString aside = files::freeSetAsideName(
         working, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
@@ -212,6 +222,8 @@ bool keepLeftoverWorkingFile()
                       forms::vbExclamation);
     }
     files::renameFile(working, aside);
+    if (QFileInfo::exists(journal))
+        files::renameFile(journal, aside + QStringLiteral("-journal"));
     return false;
 }
 

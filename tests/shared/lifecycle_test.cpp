@@ -234,6 +234,32 @@ TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
     }
 }
 
+TEST_F(LifecycleTest, LeftoverOfACrashInsideATransactionIsRolledBackFirst)
+{
+    makeBackupWith("Из копии");
+    const QString image = path("image.db");
+    support::copyTemplate(image);
+    postLine(*db::Connection::open(image), 1, 1, "Сохраненный");
+    {
+        // A run killed in the middle of a large posting: the file and its journal as they lay.
+        auto c = db::Connection::open(image);
+        c->executeScript("PRAGMA cache_size=1");
+        db::Transaction tx(*c);
+        for (int i = 0; i < 2000; ++i)
+            postLine(*c, 2 + i, 2, "Незавершенный");
+        ASSERT_TRUE(QFile::exists(image + "-journal"));
+        ASSERT_TRUE(QFile::copy(image, workingFile()));
+        ASSERT_TRUE(QFile::copy(image + "-journal", workingFile() + "-journal"));
+    }
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].style, forms::vbOKCancel | forms::vbQuestion);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Сохраненный'").toInt(), 1);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Незавершенный'").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(workingFile() + "-journal"));
+}
+
 TEST_F(LifecycleTest, UnusableBackupStopsTheStartAndIsNeverOverwritten)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {

@@ -328,7 +328,7 @@ Result CloseAndCompactDatabase()
     const QString working = workingFile();
     const QString rebuilt = rebuildFile();
     try {
-        // Its rows are all read and compared by the copy, so only its tables are checked here.
+        // The copy reads every row and the result is checked, so only its tables are checked here.
         const QString problem = validate(working, false);
         if (!problem.isEmpty())
             throw files::FileError(QStringLiteral("рабочий файл непригоден: ") + problem);
@@ -369,8 +369,8 @@ Result ExitSequence()
     l.lock.unlock();
     if (!r.ok) {
         r.message = QStringLiteral("Не удалось сохранить базу данных при выходе: %1.\n"
-                                   "Рабочий файл %2 и резервная копия оставлены; "
-                                   "при следующем запуске программа предложит продолжить работу с рабочим файлом.")
+                                   "Файлы с данными не удалены: при следующем запуске программа "
+                                   "предложит продолжить работу с рабочим файлом %2.")
                         .arg(r.message, nativePath(workingFile()));
         forms::MsgBox(r.message, forms::vbCritical);
     }
@@ -379,6 +379,8 @@ Result ExitSequence()
 
 Result SwitchToBackupDatabase()
 {
+    if (!IsRunning())
+        return failure(QStringLiteral("База данных не открыта. Переход невозможен."), forms::vbCritical);
     const QString backup = backupFile();
     if (!QFileInfo::exists(backup))
         return failure(QStringLiteral("Резервная копия базы данных не найдена. Переход невозможен."),
@@ -406,6 +408,9 @@ Result SwitchToBackupDatabase()
 
     closeConnection(Shared.MainConnection);
     try {
+        // A journal still beside the file would be replayed into the new one.
+        if (QFileInfo::exists(working + QStringLiteral("-journal")))
+            throw files::FileError(QStringLiteral("рабочий файл занят незавершенной операцией"));
         files::renameFile(incoming, working);
     } catch (const std::exception& e) {
         QFile::remove(incoming);

@@ -463,8 +463,8 @@ TEST(SetAsideName, NeverTakesTheNameOfAFileAlreadySetAside)
     const QString working = d.path() + "/Склад.db";
     const QString stamp = "20040603-101500";
     EXPECT_EQ(files::freeSetAsideName(working, stamp), d.path() + "/Склад-20040603-101500.db");
-    for (const QString& taken : {"Склад-20040603-101500.db", "Склад-20040603-101500-2.db"}) {
-        QFile f(d.path() + "/" + taken);
+    for (const char* taken : {"Склад-20040603-101500.db", "Склад-20040603-101500-2.db"}) {
+        QFile f(d.path() + "/" + QString::fromUtf8(taken));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(files::freeSetAsideName(working, stamp), d.path() + "/Склад-20040603-101500-3.db");

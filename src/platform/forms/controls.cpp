@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -127,6 +128,42 @@ CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent), ta
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { Click.fire(); });
+}
+
+QShortcut* CommandButton::shortcut(Qt::Key key)
+{
+    auto* sc = new QShortcut(QKeySequence(key), this);
+    sc->setContext(Qt::WindowShortcut);
+    connect(sc, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            Click.fire();
+    });
+    return sc;
+}
+
+void CommandButton::setDefault(bool on)
+{
+    QPushButton::setDefault(on);
+    delete returnKey_;
+    delete enterKey_;
+    returnKey_ = on ? shortcut(Qt::Key_Return) : nullptr;
+    enterKey_ = on ? shortcut(Qt::Key_Enter) : nullptr;
+}
+
+void CommandButton::setCancel(bool on)
+{
+    delete escapeKey_;
+    escapeKey_ = on ? shortcut(Qt::Key_Escape) : nullptr;
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e)
+{
+    // Enter on a focused button presses it, as Space does.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Default()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent), tap_(this, this)

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+class QShortcut;
+
 namespace forms {
 
 // Geometry in twips, colours as classic numbers, and the other properties every control has.
@@ -165,10 +167,23 @@ public:
         setIconSize(p.size());
     }
 
+    // Default: Enter anywhere in the window presses it; Cancel: Esc does.
+    bool Default() const { return returnKey_ != nullptr; }
+    void setDefault(bool on);
+    bool Cancel() const { return escapeKey_ != nullptr; }
+    void setCancel(bool on);
+
     Event<> Click;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     InputTap tap_;
+    QShortcut* shortcut(Qt::Key key);
+    QShortcut* returnKey_ = nullptr;
+    QShortcut* enterKey_ = nullptr;
+    QShortcut* escapeKey_ = nullptr;
 };
 
 // A check box: 0 unchecked, 1 checked, 2 greyed. Click runs on a user's click and when code

@@ -191,6 +191,29 @@ TEST(ListBox, ClickRunsWhenTheSelectionChanges)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(CommandButton, EnterAndEscapePressTheDefaultAndCancelButtons)
+{
+    QWidget window;
+    TextBox text(&window);
+    CommandButton ok(&window), cancel(&window), other(&window);
+    ok.setDefault(true);
+    cancel.setCancel(true);
+    QStringList pressed;
+    ok.Click.connect([&] { pressed << "ok"; });
+    cancel.Click.connect([&] { pressed << "cancel"; });
+    other.Click.connect([&] { pressed << "other"; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    text.SetFocus();
+    QTest::keyClick(text.lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text.lineEdit(), Qt::Key_Escape);
+    other.SetFocus();
+    QTest::keyClick(&other, Qt::Key_Space);
+    ok.setDefault(false);
+    QTest::keyClick(&other, Qt::Key_Return); // a focused button takes Enter itself
+    EXPECT_EQ(pressed, (QStringList{"ok", "cancel", "other", "other"}));
+}
+
 TEST(Controls, GeometryIsInTwips)
 {
     QWidget window;

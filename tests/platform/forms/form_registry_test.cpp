@@ -159,6 +159,18 @@ TEST_F(RegistryTest, ModalShowRunsTheScriptedStepAndReturns)
     EXPECT_FALSE(forms::IsLoaded<frmПроба>());
 }
 
+TEST_F(RegistryTest, WindowsStandInFrontOfTheMainFrameAsWindowsOfTheirOwn)
+{
+    QWidget frame;
+    forms::Registry::instance().setMainFrame(&frame);
+    frmПроба* f = forms::form<frmПроба>();
+    forms::Registry::instance().setMainFrame(nullptr);
+    EXPECT_EQ(f->parentWidget(), &frame);
+    EXPECT_TRUE(f->isWindow());
+    forms::Unload<frmПроба>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(RegistryTest, AnUnknownWindowNameIsRefused)
 {
     EXPECT_THROW(forms::Registry::instance().Load("frmНет"), std::invalid_argument);

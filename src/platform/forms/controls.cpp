@@ -529,7 +529,63 @@ QString ListBox::Text() const { return List(currentRow()); }
 
 // --- Frame, Line, PictureBox -----------------------------------------------------------------
 
-Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {}
+Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent), captionFont_(font()) { container_ = true; }
+
+void Frame::setCaption(const QString& t)
+{
+    caption_ = t;
+    update();
+}
+
+void Frame::setForeColor(OleColor c)
+{
+    captionColour_ = c;
+    update();
+}
+
+void Frame::setFontName(const QString& classicName)
+{
+    captionFont_.setFamily(fontFamilyFor(classicName));
+    update();
+}
+
+void Frame::setFontSize(double points)
+{
+    captionFont_.setPointSizeF(points);
+    update();
+}
+
+void Frame::setFontBold(bool on)
+{
+    captionFont_.setBold(on);
+    update();
+}
+
+void Frame::setFontUnderline(bool on)
+{
+    captionFont_.setUnderline(on);
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(captionFont_);
+    const int half = caption_.isEmpty() ? 0 : fm.height() / 2;
+    // An etched border with the caption standing on its top edge.
+    const QRect box = rect().adjusted(0, half, -1, -1);
+    p.setPen(toQColor(vbButtonShadow));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(toQColor(vb3DHighlight));
+    p.drawRect(box.adjusted(1, 1, 0, 0));
+    if (caption_.isEmpty())
+        return;
+    const QRect text(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+    p.fillRect(text, palette().color(QPalette::Window));
+    p.setFont(captionFont_);
+    p.setPen(toQColor(captionColour_));
+    p.drawText(text.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+}
 
 Line::Line(QWidget* parent) : Control<QWidget>(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
@@ -575,6 +631,7 @@ void Line::paintEvent(QPaintEvent*)
 
 PictureBox::PictureBox(QWidget* parent) : Control<QFrame>(parent), tap_(this, this)
 {
+    container_ = true;
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
 }

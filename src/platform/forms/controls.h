@@ -52,8 +52,11 @@ public:
     {
         QPalette p = this->palette();
         p.setColor(QPalette::Window, toQColor(c));
-        p.setColor(QPalette::Base, toQColor(c));
-        p.setColor(QPalette::Button, toQColor(c));
+        // A container's colour must not reach the buttons and boxes placed in it.
+        if (!container_) {
+            p.setColor(QPalette::Base, toQColor(c));
+            p.setColor(QPalette::Button, toQColor(c));
+        }
         this->setPalette(p);
         this->setAutoFillBackground(true);
     }
@@ -96,6 +99,9 @@ public:
 
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
+
+protected:
+    bool container_ = false;
 
 private:
     QString tag_;
@@ -331,12 +337,28 @@ private:
 };
 
 // A frame: a captioned container; its children are placed in twips inside it.
+// Its font and fore colour are those of the caption only, not of the controls inside.
 class Frame : public Control<QGroupBox> {
     Q_OBJECT
 public:
     explicit Frame(QWidget* parent = nullptr);
-    QString Caption() const { return title(); }
-    void setCaption(const QString& t) { setTitle(t); }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& t);
+    void setForeColor(OleColor c);
+    OleColor ForeColor() const { return captionColour_; }
+    void setFontName(const QString& classicName);
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    bool FontBold() const { return captionFont_.bold(); }
+    void setFontUnderline(bool on);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString caption_;
+    QFont captionFont_;
+    OleColor captionColour_ = vbButtonText;
 };
 
 // A straight line between two points of its container, in twips.

@@ -214,6 +214,25 @@ TEST(CommandButton, EnterAndEscapePressTheDefaultAndCancelButtons)
     EXPECT_EQ(pressed, (QStringList{"ok", "cancel", "other", "other"}));
 }
 
+TEST(Controls, AContainersColourAndCaptionFontStayOutOfItsControls)
+{
+    PictureBox picture;
+    CommandButton inside(&picture);
+    const QColor buttonBefore = inside.palette().color(QPalette::Button);
+    picture.setBackColor(0xFF0000);
+    EXPECT_EQ(picture.palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(inside.palette().color(QPalette::Button), buttonBefore);
+
+    Frame frame;
+    CheckBox check(&frame);
+    frame.setCaption("Вспомогательная информация");
+    frame.setFontBold(true);
+    frame.setForeColor(vbHighlight);
+    EXPECT_TRUE(frame.FontBold());
+    EXPECT_FALSE(check.font().bold());
+    EXPECT_NE(check.palette().color(QPalette::WindowText), toQColor(vbHighlight));
+}
+
 TEST(Controls, GeometryIsInTwips)
 {
     QWidget window;

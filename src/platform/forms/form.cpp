@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace forms {
 
@@ -88,6 +90,24 @@ void Form::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (loaded_)
         guarded([this] { Form_Resize(); });
+}
+
+void Form::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
+                     : e->button() == Qt::MiddleButton ? 4 : 0;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    const QPointF p = e->position();
+    guarded([&] { Form_MouseDown(button, shift, p.x() * kTwipsPerPixel, p.y() * kTwipsPerPixel); });
+}
+
+void Form::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    QPainter painter(this);
+    guarded([&] { Form_Paint(painter); });
 }
 
 // --- ModalScript -----------------------------------------------------------------------------

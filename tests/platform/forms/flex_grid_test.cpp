@@ -1,4 +1,5 @@
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/grid_text.h"
 #include "platform/forms/message_box.h"
 #include "support/qt_printers.h"
 
@@ -108,7 +109,7 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
 {
     grid.setRows(3);
     grid.setCols(2);
-    EXPECT_EQ(grid.TextMatrix(2, 1), "2:1");
+    EXPECT_EQ(forms_test::gridRows(grid), (QStringList{"0:0 | 0:1", "1:0 | 1:1", "2:0 | 2:1"}));
     grid.setRows(5);
     EXPECT_EQ(grid.TextMatrix(4, 1), "");
     grid.setCellBackColorAt(2, 1, 0x0000FF);

@@ -47,6 +47,12 @@ public:
 protected:
     void Form_Activate() override { g_events << "Other Activate"; }
     void Form_QueryUnload(bool& cancel) override { cancel = keep; }
+    void Form_MouseDown(int button, int, double x, double y) override
+    {
+        g_events << QStringLiteral("Mouse %1 at %2,%3").arg(button).arg(x).arg(y);
+        if (button == 2)
+            throw std::runtime_error("Нет доступа");
+    }
 };
 
 struct RegistryTest : ::testing::Test {
@@ -169,6 +175,17 @@ TEST_F(RegistryTest, WindowsStandInFrontOfTheMainFrameAsWindowsOfTheirOwn)
     EXPECT_TRUE(f->isWindow());
     forms::Unload<frmПроба>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(RegistryTest, AWindowsMouseDownGetsButtonAndTwipsAndAFailureIsReported)
+{
+    forms::MessageScript script;
+    auto* other = forms::Show<frmДругое>();
+    other->resize(200, 100);
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseClick(other, Qt::RightButton, {}, QPoint(1, 2));
+    EXPECT_EQ(g_events, (QStringList{"Mouse 1 at 150,300", "Mouse 2 at 15,30"}));
+    EXPECT_EQ(script.prompts(), QStringList{"Нет доступа"});
 }
 
 TEST_F(RegistryTest, AnUnknownWindowNameIsRefused)

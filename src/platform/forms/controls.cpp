@@ -99,7 +99,12 @@ bool InputTap::eventFilter(QObject* watched, QEvent* event)
 
 // --- Label -----------------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : Control<QLabel>(parent) { QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+Label::Label(QWidget* parent) : Control<QLabel>(parent)
+{
+    // A caption longer than the label goes on at the next line, within the label's size.
+    QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel::setWordWrap(true);
+}
 
 int Label::Alignment() const
 {
@@ -280,6 +285,14 @@ void TextBox::setMaxLength(int n)
     maxLength_ = n < 0 ? 0 : n;
     if (line_)
         line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TextBox::setBorderStyle(int style)
+{
+    if (line_)
+        line_->setFrame(style != 0);
+    else
+        area_->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 void TextBox::setLocked(bool on)

@@ -245,6 +245,8 @@ public:
     void setMaxLength(int n);
     bool Locked() const { return locked_; }
     void setLocked(bool on);
+    // 0 no border, 1 the usual sunken one.
+    void setBorderStyle(int style);
     int SelStart() const;
     void setSelStart(int pos);
     int SelLength() const;

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QTest>
 
 using namespace forms;
@@ -231,6 +232,21 @@ TEST(Controls, AContainersColourAndCaptionFontStayOutOfItsControls)
     EXPECT_TRUE(frame.FontBold());
     EXPECT_FALSE(check.font().bold());
     EXPECT_NE(check.palette().color(QPalette::WindowText), toQColor(vbHighlight));
+}
+
+TEST(Label, ALongCaptionWrapsWithinTheLabel)
+{
+    Label label;
+    label.Move(0, 0, 1500, 600);
+    label.setCaption("Прямая продажа товара и передача товара на реализацию.");
+    label.show();
+    const QImage img = label.grab().toImage();
+    int lowestInk = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)).lightness() < 100)
+                lowestInk = y;
+    EXPECT_GT(lowestInk, label.fontMetrics().height()); // a second line was drawn
 }
 
 TEST(Controls, GeometryIsInTwips)

@@ -58,6 +58,15 @@ bool Form::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
+        // A window placed inside another one hears every activation of its host: as the host's
+        // only child it becomes active once, when first shown.
+        if (!isWindow()) {
+            if (activations_ == 0) {
+                ++activations_;
+                guarded([this] { Form_Activate(); });
+            }
+            break;
+        }
         if (g_lastActive != this) {
             g_lastActive = this;
             ++activations_;

@@ -148,6 +148,19 @@ TEST_F(RegistryTest, ActivateComesFromAnotherWindowNotFromTheWindowsOwnMessageBo
     EXPECT_EQ(g_events, (QStringList{"Load", "Activate", "Other Activate", "Activate"}));
 }
 
+TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)
+{
+    QWidget frame;
+    frmДругое inside;
+    inside.setParent(&frame, Qt::Widget);
+    activate(&frame);
+    auto* f = forms::Show<frmПроба>();
+    activate(f);
+    activate(&frame);
+    EXPECT_EQ(inside.activations(), 1);
+    EXPECT_EQ(g_events, (QStringList{"Other Activate", "Load", "Activate"}));
+}
+
 TEST_F(RegistryTest, ModalShowRunsTheScriptedStepAndReturns)
 {
     forms::ModalScript script;

@@ -97,6 +97,25 @@ bool InputTap::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// Qt may still signal while a control is being destroyed (a list emptied, focus moved); its
+// events are gone by then, so the connections go first.
+namespace {
+void cutConnections(QObject* control)
+{
+    QObject::disconnect(control, nullptr, control, nullptr);
+    for (QObject* child : control->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, control, nullptr);
+}
+} // namespace
+
+CommandButton::~CommandButton() { cutConnections(this); }
+CheckBox::~CheckBox() { cutConnections(this); }
+OptionButton::~OptionButton() { cutConnections(this); }
+TextBox::~TextBox() { cutConnections(this); }
+ComboBox::~ComboBox() { cutConnections(this); }
+ListBox::~ListBox() { cutConnections(this); }
+DatePicker::~DatePicker() { cutConnections(this); }
+
 // --- Label -----------------------------------------------------------------------------------
 
 Label::Label(QWidget* parent) : Control<QLabel>(parent)

@@ -162,6 +162,7 @@ class CommandButton : public Control<QPushButton>, public InputEvents {
     Q_OBJECT
 public:
     explicit CommandButton(QWidget* parent = nullptr);
+    ~CommandButton() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     // Runs Click as a user's press does.
@@ -198,6 +199,7 @@ class CheckBox : public Control<QCheckBox>, public InputEvents {
     Q_OBJECT
 public:
     explicit CheckBox(QWidget* parent = nullptr);
+    ~CheckBox() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     int Value() const;
@@ -215,6 +217,7 @@ class OptionButton : public Control<QRadioButton>, public InputEvents {
     Q_OBJECT
 public:
     explicit OptionButton(QWidget* parent = nullptr);
+    ~OptionButton() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     bool Value() const { return isChecked(); }
@@ -231,6 +234,7 @@ class TextBox : public Control<QFrame>, public InputEvents {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr, bool multiLine = false);
+    ~TextBox() override;
 
     QString Text() const;
     // Runs Change when the text differs.
@@ -279,6 +283,7 @@ class ComboBox : public Control<QComboBox>, public InputEvents {
 public:
     enum StyleCode { vbComboDropdown = 0, vbComboDropdownList = 2 };
     explicit ComboBox(QWidget* parent = nullptr, int style = vbComboDropdown);
+    ~ComboBox() override;
 
     int Style() const { return isEditable() ? vbComboDropdown : vbComboDropdownList; }
     QString Text() const;
@@ -318,6 +323,7 @@ class ListBox : public Control<QListWidget>, public InputEvents {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
     void AddItem(const QString& item, int index = -1);
     void RemoveItem(int index);
     void Clear();
@@ -418,6 +424,7 @@ class DatePicker : public Control<QDateEdit>, public InputEvents {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget* parent = nullptr);
+    ~DatePicker() override;
     QDate Value() const { return date(); }
     void setValue(const QDate& d);
 

@@ -224,6 +224,9 @@ void Registry::showModal(Form* f)
         return;
     }
     QPointer<Form> keep(f);
+    // Modality takes effect only on a window that is shown after it is set.
+    if (f->isVisible())
+        f->hide();
     f->setWindowModality(Qt::ApplicationModal);
     f->Show();
     if (!f->isVisible())

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -199,6 +200,17 @@ TEST_F(RegistryTest, AWindowsMouseDownGetsButtonAndTwipsAndAFailureIsReported)
     QTest::mouseClick(other, Qt::RightButton, {}, QPoint(1, 2));
     EXPECT_EQ(g_events, (QStringList{"Mouse 1 at 150,300", "Mouse 2 at 15,30"}));
     EXPECT_EQ(script.prompts(), QStringList{"Нет доступа"});
+}
+
+TEST_F(RegistryTest, WithoutAScriptAModalShowReturnsWhenTheWindowIsHidden)
+{
+    auto* f = forms::Show<frmПроба>(); // shown before: it must turn modal all the same
+    QTimer::singleShot(0, f, [f] {
+        EXPECT_TRUE(f->isModal());
+        f->Command1->click(); // unloads the window
+    });
+    forms::Show<frmПроба>(true);
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
 }
 
 TEST_F(RegistryTest, AnUnknownWindowNameIsRefused)

@@ -52,7 +52,7 @@ TEST_F(GridFixture, LeaveCellComesBeforeRowColChangeFromCodeAndFromClicks)
     EXPECT_EQ(grid.Row(), 5);
 }
 
-TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
+TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRowOtherButtonsMoveIt)
 {
     grid.setRow(2);
     log.clear();
@@ -60,6 +60,9 @@ TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
     EXPECT_EQ(log, QStringList{"Down 2 row 2 mouse 6,3"});
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 1);
+    // The middle button chooses a line as the left one does.
+    QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, centreOf(7, 1));
+    EXPECT_EQ(log.last(), "Down 4 row 7 mouse 7,1");
 }
 
 TEST_F(GridFixture, MousePositionIsInTwipsFromTheGridsCorner)

@@ -1,4 +1,5 @@
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/grid_text.h"
 #include "platform/forms/message_box.h"
 #include "support/qt_printers.h"
 
@@ -51,7 +52,7 @@ TEST_F(GridFixture, LeaveCellComesBeforeRowColChangeFromCodeAndFromClicks)
     EXPECT_EQ(grid.Row(), 5);
 }
 
-TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
+TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRowOtherButtonsMoveIt)
 {
     grid.setRow(2);
     log.clear();
@@ -59,6 +60,9 @@ TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
     EXPECT_EQ(log, QStringList{"Down 2 row 2 mouse 6,3"});
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 1);
+    // The middle button chooses a line as the left one does.
+    QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, centreOf(7, 1));
+    EXPECT_EQ(log.last(), "Down 4 row 7 mouse 7,1");
 }
 
 TEST_F(GridFixture, MousePositionIsInTwipsFromTheGridsCorner)
@@ -108,7 +112,7 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
 {
     grid.setRows(3);
     grid.setCols(2);
-    EXPECT_EQ(grid.TextMatrix(2, 1), "2:1");
+    EXPECT_EQ(forms_test::gridRows(grid), (QStringList{"0:0 | 0:1", "1:0 | 1:1", "2:0 | 2:1"}));
     grid.setRows(5);
     EXPECT_EQ(grid.TextMatrix(4, 1), "");
     grid.setCellBackColorAt(2, 1, 0x0000FF);
@@ -116,7 +120,28 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
     EXPECT_EQ(grid.Rows(), 5);
     EXPECT_EQ(grid.TextMatrix(0, 0), "");
     EXPECT_EQ(grid.CellBackColorAt(2, 1), grid.BackColor());
-    EXPECT_THROW(grid.setRows(0), std::out_of_range); // fewer than the fixed rows
+    EXPECT_THROW(grid.setRows(-1), std::out_of_range);
+}
+
+TEST_F(GridFixture, EmptiedToNothingAndLaidOutAgain)
+{
+    grid.Clear();
+    grid.setRows(0);
+    grid.setCols(0);
+    EXPECT_EQ(grid.FixedRows(), 0);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_THROW(grid.TextMatrix(0, 0), std::out_of_range);
+    QImage img(grid.size(), QImage::Format_RGB32);
+    grid.render(&img); // nothing to paint, and no fault
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.setTextMatrix(1, 1, "0");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "0");
+    EXPECT_THROW(grid.setFixedRows(3), std::out_of_range);
 }
 
 TEST_F(GridFixture, ZeroWidthHidesAColumnAndWidthsAreInTwips)

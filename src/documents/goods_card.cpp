@@ -8,8 +8,10 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
 #include "shared/codes.h"
+#include "shared/list_fillers.h"
 #include "shared/lookups.h"
 #include "shared/shared_variables.h"
+#include "shared/size_grids.h"
 
 #include <QFile>
 #include <QIcon>
@@ -96,6 +98,12 @@ void layOutEmpty(FlexGrid* g)
     g->setRows(0);
     g->setCols(0);
 }
+
+// The registry gives this window under its name, in place of any stand-in.
+const bool registered = [] {
+    registerForm<frmИнфтов>();
+    return true;
+}();
 
 } // namespace
 
@@ -315,7 +323,7 @@ void frmИнфтов::Form_Load()
     MSFТовар->setEnabled(false);
 
     Shared.CurrentControl = Combo1;
-    card_calls::FillGroupCombo();
+    FillGroupCombo();
     FillSizeGridCombo();
 
     if (mode == kModePurchase || mode == kModeReturnFromBuyer) {
@@ -341,7 +349,7 @@ void frmИнфтов::Form_Load()
         Combo5->show();
         Shared.CounterpartyType = codes::kWarehouse;
         Shared.CurrentControl = Combo5;
-        card_calls::FillCounterpartyCombo();
+        FillCounterpartyCombo();
         Combo5->setText(kWarehousePrompt);
         Command7->setCaption(QStringLiteral("Изменить"));
         Frame3->setEnabled(false);
@@ -434,7 +442,7 @@ void frmИнфтов::PickCurrentItem()
         Text8->hide();
         Combo6->show();
         Shared.CurrentControl = Combo6;
-        card_calls::FillGoodsSupplierCombo();
+        FillGoodsSupplierCombo();
         OldSupplier = Combo6->Text();
         Shared.OldGoodsName = Text2->Text();
     }
@@ -485,7 +493,7 @@ void frmИнфтов::Combo2_Click()
     Shared.CurrentControl = MSFРазмернаяСетка;
     MSFРазмернаяСетка->Clear();
     Label1->setCaption(QStringLiteral("Размерная сетка: ") + Shared.SizeGridName.toUpper());
-    card_calls::BuildSizeGrid();
+    BuildSizeGrid();
 }
 
 void frmИнфтов::Combo3_Click()
@@ -520,13 +528,13 @@ void frmИнфтов::Check2_Click()
             Shared.CurrentWarehouse = Combo5->Text();
         }
         Shared.CurrentControl = MSFРазмернаяСетка;
-        card_calls::BuildSizeGrid();
+        BuildSizeGrid();
         Shared.CurrentControl = MSFРазмернаяСетка;
-        card_calls::ComputeSizeGridStock();
+        ComputeSizeGridStock();
         return;
     }
     Shared.CurrentControl = MSFРазмернаяСетка;
-    card_calls::BuildSizeGrid();
+    BuildSizeGrid();
 }
 
 void frmИнфтов::ClearGoodsCard()

@@ -37,14 +37,7 @@ struct InvoiceControls {
 // Throws std::runtime_error when the invoice window or one of these controls is missing.
 InvoiceControls invoiceWindow();
 
-// The shared procedures the card relies on, each called through one function here.
 namespace card_calls {
-void BuildSizeGrid();
-void ComputeSizeGridStock();
-void FillGroupCombo();
-void FillCounterpartyCombo();
-void FillGoodsSupplierCombo();
-void FillDocumentGrid();
-// Shows the help window on Shared.HelpTopic.
+// Shows the help window on Shared.HelpTopic, when the program has one.
 void ShowHelpWindow();
 } // namespace card_calls

@@ -7,10 +7,12 @@
 #include "platform/db/conversions.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
+#include "shared/document_grid.h"
 #include "shared/lookups.h"
 #include "shared/posting.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
+#include "shared/size_grids.h"
 
 #include <QDate>
 
@@ -68,7 +70,7 @@ void refuseSizes(frmИнфтов& card)
     Shared.GridQuantityTotal = 0;
     card.MSFРазмернаяСетка->Clear();
     Shared.CurrentControl = card.MSFРазмернаяСетка;
-    card_calls::BuildSizeGrid();
+    BuildSizeGrid();
 }
 
 // Keeps the direction and warehouse of a transfer as they were before its second leg, whatever
@@ -104,8 +106,8 @@ void refreshCardAndInvoice(frmИнфтов& card)
     Shared.ToControl = inv.Combo2;
     Shared.TotalControl = inv.Text1;
     Shared.SumTotalControl = inv.Text2;
-    Shared.SqlFilter = SqlCondition(QStringLiteral("WHERE \"Номер\" = ?"), {Shared.DocumentNumber});
-    card_calls::FillDocumentGrid();
+    Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {Shared.DocumentNumber});
+    FillDocumentGrid();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shared/codes.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
+#include "shared/size_grids.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ void Done(frmИнфтов& card)
     card.FillSizeGridCombo();
     card.Combo2->setText(Shared.SizeGridName);
     Shared.CurrentControl = card.MSFРазмернаяСетка;
-    card_calls::BuildSizeGrid();
+    BuildSizeGrid();
 }
 
 void ЗаписьТаблицыСетка(frmИнфтов& card)

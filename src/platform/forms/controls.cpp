@@ -68,8 +68,7 @@ bool InputTap::eventFilter(QObject* watched, QEvent* event)
         events_->GotFocus.fire();
         break;
     case QEvent::FocusOut:
-        // A drop-down or pop-up menu opening keeps the focus in the control.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (losesFocus(static_cast<QFocusEvent*>(event)->reason()))
             events_->LostFocus.fire();
         break;
     case QEvent::MouseButtonPress: {
@@ -325,11 +324,24 @@ QString ComboBox::Text() const { return currentText(); }
 
 void ComboBox::setText(const QString& t)
 {
-    if (isEditable()) {
+    const QString before = currentText();
+    const int index = findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    quiet_ = true;
+    setCurrentIndex(index);
+    if (isEditable())
         setEditText(t);
-        return;
-    }
-    setCurrentIndex(findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    quiet_ = false;
+    if (isEditable() && currentText() != before)
+        Change.fire();
+}
+
+int ComboBox::ListIndex() const
+{
+    // Typed text that is not the chosen item leaves nothing chosen.
+    const int i = currentIndex();
+    if (i >= 0 && isEditable() && itemText(i) != currentText())
+        return -1;
+    return i;
 }
 
 void ComboBox::AddItem(const QString& item, int index)

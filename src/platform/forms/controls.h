@@ -3,6 +3,7 @@
 
 #include "platform/forms/geometry.h"
 #include "platform/forms/guard.h"
+#include "platform/forms/keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -266,7 +267,7 @@ public:
     void Clear();
     int ListCount() const { return count(); }
     QString List(int index) const;
-    int ListIndex() const { return currentIndex(); }
+    int ListIndex() const;
     void setListIndex(int index);
     int NewIndex() const { return newIndex_; }
     QVariant ItemData(int index) const;

@@ -431,14 +431,14 @@ int FlexGrid::CellTop()
 {
     ensureVisible(row_, col_);
     const QRect r = cellRect(row_, col_);
-    return int(pixelsToTwips(r.isNull() ? 0 : r.top()));
+    return int(pixelsToTwips(viewport()->y() + (r.isNull() ? 0 : r.top())));
 }
 
 int FlexGrid::CellLeft()
 {
     ensureVisible(row_, col_);
     const QRect r = cellRect(row_, col_);
-    return int(pixelsToTwips(r.isNull() ? 0 : r.left()));
+    return int(pixelsToTwips(viewport()->x() + (r.isNull() ? 0 : r.left())));
 }
 
 int FlexGrid::CellWidth() const { return ColWidth(col_); }
@@ -610,7 +610,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     // Only the left button moves the current cell, before MouseDown; fixed cells are not chosen.
     if (e->button() == Qt::LeftButton && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_)
         guarded([&] { moveCurrent(mouseRow_, mouseCol_); });
-    MouseDown.fire(buttonOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(pos.x()), pixelsToTwips(pos.y()));
+    const QPoint at = pos + viewport()->pos(); // the events count from the grid's own corner
+    MouseDown.fire(buttonOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     e->accept();
 }
 
@@ -618,7 +619,8 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
     noteMouse(pos);
-    MouseUp.fire(buttonOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(pos.x()), pixelsToTwips(pos.y()));
+    const QPoint at = pos + viewport()->pos();
+    MouseUp.fire(buttonOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     if (e->button() == Qt::LeftButton)
         Click.fire();
     e->accept();
@@ -675,7 +677,7 @@ void FlexGrid::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
-    if (e->reason() != Qt::PopupFocusReason)
+    if (losesFocus(e->reason()))
         LostFocus.fire();
 }
 

@@ -27,6 +27,13 @@ bool guarded(F&& handler) noexcept
     }
 }
 
+// Wraps a handler for a direct Qt connection (tool bar buttons, menu actions): it runs guarded.
+template <class F>
+auto guardedHandler(F handler)
+{
+    return [handler](auto&&... args) { guarded([&] { handler(args...); }); };
+}
+
 // A handler list of one event of a control. Handlers run in the order connected, each guarded.
 template <class... Args>
 class Event {

@@ -1,6 +1,8 @@
 #pragma once
 // The classic key codes passed to KeyDown, and the character codes of KeyPress.
 
+#include <QtCore/qnamespace.h>
+
 class QKeyEvent;
 
 namespace forms {
@@ -32,5 +34,12 @@ int classicKeyCode(const QKeyEvent* e);
 // KeyPress code of a key event: the character typed (Unicode), 13 for Enter, 8 for Backspace,
 // 27 for Escape; 0 when the key types nothing.
 int classicCharCode(const QKeyEvent* e);
+
+// Whether a focus change counts as the control's LostFocus: a drop-down, a pop-up menu or a
+// message box of the same window keeps the focus where it was.
+inline bool losesFocus(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 
 } // namespace forms

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 using namespace forms;
@@ -79,6 +81,44 @@ TEST(ComboBox, ClickRunsOnlyOnTheUsersChoice)
     EXPECT_EQ(list.ListIndex(), 1);
     list.setText("нет в списке");
     EXPECT_EQ(list.ListIndex(), -1);
+}
+
+TEST(ComboBox, TextChoosesTheMatchingItemAndTypedTextChoosesNone)
+{
+    ComboBox combo;
+    combo.show();
+    combo.AddItem("ОБУВЬ");
+    combo.AddItem("ОДЕЖДА");
+    combo.setText("ОДЕЖДА");
+    EXPECT_EQ(combo.ListIndex(), 1);
+    combo.setText("Определите группу товара");
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.Text(), "Определите группу товара");
+    combo.setListIndex(0);
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "ab");
+    EXPECT_EQ(combo.Text(), "ab");
+    EXPECT_EQ(combo.ListIndex(), -1);
+}
+
+TEST(Controls, LostFocusRunsWhenFocusMovesToAnotherControlOnly)
+{
+    QWidget window;
+    TextBox a(&window), b(&window);
+    a.Move(0, 0, 1500, 300);
+    b.Move(0, 450, 1500, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    int lost = 0;
+    a.LostFocus.connect([&] { ++lost; });
+    a.SetFocus();
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(a.lineEdit(), &popup);
+    QFocusEvent box(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(a.lineEdit(), &box);
+    EXPECT_EQ(lost, 0);
+    b.SetFocus();
+    EXPECT_EQ(lost, 1);
 }
 
 TEST(TextBox, ClickChangeAndKeyPressAsTheWindowsUseThem)

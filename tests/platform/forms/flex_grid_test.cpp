@@ -61,6 +61,16 @@ TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
     EXPECT_EQ(grid.Col(), 1);
 }
 
+TEST_F(GridFixture, MousePositionIsInTwipsFromTheGridsCorner)
+{
+    double x = -1, y = -1;
+    grid.MouseDown.connect([&](int, int, double mx, double my) { x = mx; y = my; });
+    const QPoint at = centreOf(3, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(x, (at.x() + grid.viewport()->x()) * 15.0);
+    EXPECT_EQ(y, (at.y() + grid.viewport()->y()) * 15.0);
+}
+
 TEST_F(GridFixture, ClickOnAFixedCellDoesNotMoveTheCurrentCell)
 {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(0, 2));
@@ -127,7 +137,8 @@ TEST_F(GridFixture, TopRowScrollsAndCellTopBringsTheCurrentCellIntoView)
     grid.setRow(10);
     const int top = grid.CellTop();
     EXPECT_EQ(grid.TopRow(), 10);
-    EXPECT_EQ(top, grid.RowHeight(0)); // just below the fixed row
+    // Just below the fixed row, counted from the grid's own corner (its border included).
+    EXPECT_EQ(top, grid.viewport()->y() * 15 + grid.RowHeight(0));
     grid.setTopRow(99); // the last rows: the grid keeps the view filled
     EXPECT_LT(grid.TopRow(), 99);
     EXPECT_GT(grid.TopRow(), 80);

@@ -264,11 +264,11 @@ frmНакладные::frmНакладные()
     Frame1->setForeColor(vbHighlight);
     Check2 = new CheckBox(Frame1);
     Check2->setCaption(QStringLiteral("С отсрочкой платежа"));
-    Check2->Move(120, 360, 1935, 255);
+    Check2->Move(120, 360, 2000, 255);
     Check2->setForeColor(vbHighlight);
     Label7 = new Label(Frame1);
     Label7->setCaption(QStringLiteral("Дата оплаты:"));
-    Label7->Move(2160, 360, 1035, 255);
+    Label7->Move(2160, 360, 1080, 255);
     Label7->setForeColor(vbHighlight);
     DTPicker2 = new DatePicker(Frame1);
     DTPicker2->Move(3240, 240, 1575, 375);
@@ -279,14 +279,19 @@ frmНакладные::frmНакладные()
     Command6->setBackColor(kHelpButtonBack);
     Check1 = new CheckBox(Frame1);
     Check1->setCaption(QStringLiteral("По алфавиту"));
-    Check1->Move(120, 720, 1335, 255);
+    Check1->Move(120, 720, 1400, 255);
     Check1->setForeColor(vbHighlight);
     Label6 = new Label(Frame1);
     Label6->setCaption(QStringLiteral("Определите цену:"));
-    Label6->Move(1560, 720, 1395, 255);
+    Label6->Move(1560, 720, 1440, 255);
     Label6->setForeColor(vbHighlight);
     Combo3 = new ComboBox(Frame1);
     Combo3->Move(3000, 720, 2175, 315);
+
+    // The frame's bold caption is its own; what it holds keeps a plain narrow font, so that the
+    // captions fit between the places of their neighbours.
+    for (QWidget* child : Frame1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->setFont(classicFont(QStringLiteral("Arial"), 8));
 
     Command5 = new CommandButton(this);
     Command5->setCaption(QStringLiteral("?"));

@@ -82,9 +82,11 @@ void FlexGrid::Clear()
 
 void FlexGrid::setRows(int n)
 {
-    if (n < fixedRows_ || n < 0)
+    if (n < 0)
         throw std::out_of_range("Недопустимое значение свойства Rows");
     resizeStore(n, cols_);
+    // Fewer rows than fixed ones take the fixed rows down with them (0 empties the grid).
+    fixedRows_ = std::min(fixedRows_, n);
     // The current cell follows into the grid as the classic one does, without events.
     row_ = std::clamp(row_, std::min(fixedRows_, n - 1), std::max(0, n - 1));
     topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, maxTopRow()));
@@ -94,9 +96,10 @@ void FlexGrid::setRows(int n)
 
 void FlexGrid::setCols(int n)
 {
-    if (n < fixedCols_ || n < 0)
+    if (n < 0)
         throw std::out_of_range("Недопустимое значение свойства Cols");
     resizeStore(rows_, n);
+    fixedCols_ = std::min(fixedCols_, n);
     col_ = std::clamp(col_, std::min(fixedCols_, n - 1), std::max(0, n - 1));
     leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, maxLeftCol()));
     updateScrollBars();
@@ -105,24 +108,22 @@ void FlexGrid::setCols(int n)
 
 void FlexGrid::setFixedRows(int n)
 {
-    if (n < 0 || n > rows_ - (rows_ > 0 ? 1 : 0))
-        if (!(n == 0 && rows_ == 0))
-            throw std::out_of_range("Недопустимое значение свойства FixedRows");
+    if (n < 0 || n > rows_)
+        throw std::out_of_range("Недопустимое значение свойства FixedRows");
     fixedRows_ = n;
-    row_ = std::max(row_, n);
-    topRow_ = std::max(topRow_, n);
+    row_ = std::clamp(std::max(row_, n), 0, std::max(0, rows_ - 1));
+    topRow_ = std::clamp(std::max(topRow_, n), 0, std::max(0, rows_ - 1));
     updateScrollBars();
     viewport()->update();
 }
 
 void FlexGrid::setFixedCols(int n)
 {
-    if (n < 0 || n > cols_ - (cols_ > 0 ? 1 : 0))
-        if (!(n == 0 && cols_ == 0))
-            throw std::out_of_range("Недопустимое значение свойства FixedCols");
+    if (n < 0 || n > cols_)
+        throw std::out_of_range("Недопустимое значение свойства FixedCols");
     fixedCols_ = n;
-    col_ = std::max(col_, n);
-    leftCol_ = std::max(leftCol_, n);
+    col_ = std::clamp(std::max(col_, n), 0, std::max(0, cols_ - 1));
+    leftCol_ = std::clamp(std::max(leftCol_, n), 0, std::max(0, cols_ - 1));
     updateScrollBars();
     viewport()->update();
 }

@@ -116,7 +116,28 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
     EXPECT_EQ(grid.Rows(), 5);
     EXPECT_EQ(grid.TextMatrix(0, 0), "");
     EXPECT_EQ(grid.CellBackColorAt(2, 1), grid.BackColor());
-    EXPECT_THROW(grid.setRows(0), std::out_of_range); // fewer than the fixed rows
+    EXPECT_THROW(grid.setRows(-1), std::out_of_range);
+}
+
+TEST_F(GridFixture, EmptiedToNothingAndLaidOutAgain)
+{
+    grid.Clear();
+    grid.setRows(0);
+    grid.setCols(0);
+    EXPECT_EQ(grid.FixedRows(), 0);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_THROW(grid.TextMatrix(0, 0), std::out_of_range);
+    QImage img(grid.size(), QImage::Format_RGB32);
+    grid.render(&img); // nothing to paint, and no fault
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.setTextMatrix(1, 1, "0");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "0");
+    EXPECT_THROW(grid.setFixedRows(3), std::out_of_range);
 }
 
 TEST_F(GridFixture, ZeroWidthHidesAColumnAndWidthsAreInTwips)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -96,9 +97,33 @@ bool InputTap::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// Qt may still signal while a control is being destroyed (a list emptied, focus moved); its
+// events are gone by then, so the connections go first.
+namespace {
+void cutConnections(QObject* control)
+{
+    QObject::disconnect(control, nullptr, control, nullptr);
+    for (QObject* child : control->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, control, nullptr);
+}
+} // namespace
+
+CommandButton::~CommandButton() { cutConnections(this); }
+CheckBox::~CheckBox() { cutConnections(this); }
+OptionButton::~OptionButton() { cutConnections(this); }
+TextBox::~TextBox() { cutConnections(this); }
+ComboBox::~ComboBox() { cutConnections(this); }
+ListBox::~ListBox() { cutConnections(this); }
+DatePicker::~DatePicker() { cutConnections(this); }
+
 // --- Label -----------------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : Control<QLabel>(parent) { QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+Label::Label(QWidget* parent) : Control<QLabel>(parent)
+{
+    // A caption longer than the label goes on at the next line, within the label's size.
+    QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel::setWordWrap(true);
+}
 
 int Label::Alignment() const
 {
@@ -127,6 +152,42 @@ CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent), ta
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { Click.fire(); });
+}
+
+QShortcut* CommandButton::shortcut(Qt::Key key)
+{
+    auto* sc = new QShortcut(QKeySequence(key), this);
+    sc->setContext(Qt::WindowShortcut);
+    connect(sc, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            Click.fire();
+    });
+    return sc;
+}
+
+void CommandButton::setDefault(bool on)
+{
+    QPushButton::setDefault(on);
+    delete returnKey_;
+    delete enterKey_;
+    returnKey_ = on ? shortcut(Qt::Key_Return) : nullptr;
+    enterKey_ = on ? shortcut(Qt::Key_Enter) : nullptr;
+}
+
+void CommandButton::setCancel(bool on)
+{
+    delete escapeKey_;
+    escapeKey_ = on ? shortcut(Qt::Key_Escape) : nullptr;
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e)
+{
+    // Enter on a focused button presses it, as Space does.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Default()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent), tap_(this, this)
@@ -243,6 +304,14 @@ void TextBox::setMaxLength(int n)
     maxLength_ = n < 0 ? 0 : n;
     if (line_)
         line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TextBox::setBorderStyle(int style)
+{
+    if (line_)
+        line_->setFrame(style != 0);
+    else
+        area_->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 void TextBox::setLocked(bool on)
@@ -492,7 +561,63 @@ QString ListBox::Text() const { return List(currentRow()); }
 
 // --- Frame, Line, PictureBox -----------------------------------------------------------------
 
-Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {}
+Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent), captionFont_(font()) { container_ = true; }
+
+void Frame::setCaption(const QString& t)
+{
+    caption_ = t;
+    update();
+}
+
+void Frame::setForeColor(OleColor c)
+{
+    captionColour_ = c;
+    update();
+}
+
+void Frame::setFontName(const QString& classicName)
+{
+    captionFont_.setFamily(fontFamilyFor(classicName));
+    update();
+}
+
+void Frame::setFontSize(double points)
+{
+    captionFont_.setPointSizeF(points);
+    update();
+}
+
+void Frame::setFontBold(bool on)
+{
+    captionFont_.setBold(on);
+    update();
+}
+
+void Frame::setFontUnderline(bool on)
+{
+    captionFont_.setUnderline(on);
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(captionFont_);
+    const int half = caption_.isEmpty() ? 0 : fm.height() / 2;
+    // An etched border with the caption standing on its top edge.
+    const QRect box = rect().adjusted(0, half, -1, -1);
+    p.setPen(toQColor(vbButtonShadow));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(toQColor(vb3DHighlight));
+    p.drawRect(box.adjusted(1, 1, 0, 0));
+    if (caption_.isEmpty())
+        return;
+    const QRect text(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+    p.fillRect(text, palette().color(QPalette::Window));
+    p.setFont(captionFont_);
+    p.setPen(toQColor(captionColour_));
+    p.drawText(text.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+}
 
 Line::Line(QWidget* parent) : Control<QWidget>(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
@@ -538,6 +663,7 @@ void Line::paintEvent(QPaintEvent*)
 
 PictureBox::PictureBox(QWidget* parent) : Control<QFrame>(parent), tap_(this, this)
 {
+    container_ = true;
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
 }

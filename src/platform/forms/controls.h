@@ -23,6 +23,8 @@
 
 #include <functional>
 
+class QShortcut;
+
 namespace forms {
 
 // Geometry in twips, colours as classic numbers, and the other properties every control has.
@@ -50,8 +52,11 @@ public:
     {
         QPalette p = this->palette();
         p.setColor(QPalette::Window, toQColor(c));
-        p.setColor(QPalette::Base, toQColor(c));
-        p.setColor(QPalette::Button, toQColor(c));
+        // A container's colour must not reach the buttons and boxes placed in it.
+        if (!container_) {
+            p.setColor(QPalette::Base, toQColor(c));
+            p.setColor(QPalette::Button, toQColor(c));
+        }
         this->setPalette(p);
         this->setAutoFillBackground(true);
     }
@@ -94,6 +99,9 @@ public:
 
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
+
+protected:
+    bool container_ = false;
 
 private:
     QString tag_;
@@ -154,6 +162,7 @@ class CommandButton : public Control<QPushButton>, public InputEvents {
     Q_OBJECT
 public:
     explicit CommandButton(QWidget* parent = nullptr);
+    ~CommandButton() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     // Runs Click as a user's press does.
@@ -165,10 +174,23 @@ public:
         setIconSize(p.size());
     }
 
+    // Default: Enter anywhere in the window presses it; Cancel: Esc does.
+    bool Default() const { return returnKey_ != nullptr; }
+    void setDefault(bool on);
+    bool Cancel() const { return escapeKey_ != nullptr; }
+    void setCancel(bool on);
+
     Event<> Click;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     InputTap tap_;
+    QShortcut* shortcut(Qt::Key key);
+    QShortcut* returnKey_ = nullptr;
+    QShortcut* enterKey_ = nullptr;
+    QShortcut* escapeKey_ = nullptr;
 };
 
 // A check box: 0 unchecked, 1 checked, 2 greyed. Click runs on a user's click and when code
@@ -177,6 +199,7 @@ class CheckBox : public Control<QCheckBox>, public InputEvents {
     Q_OBJECT
 public:
     explicit CheckBox(QWidget* parent = nullptr);
+    ~CheckBox() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     int Value() const;
@@ -194,6 +217,7 @@ class OptionButton : public Control<QRadioButton>, public InputEvents {
     Q_OBJECT
 public:
     explicit OptionButton(QWidget* parent = nullptr);
+    ~OptionButton() override;
     QString Caption() const { return text(); }
     void setCaption(const QString& t) { setText(t); }
     bool Value() const { return isChecked(); }
@@ -210,6 +234,7 @@ class TextBox : public Control<QFrame>, public InputEvents {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr, bool multiLine = false);
+    ~TextBox() override;
 
     QString Text() const;
     // Runs Change when the text differs.
@@ -224,6 +249,8 @@ public:
     void setMaxLength(int n);
     bool Locked() const { return locked_; }
     void setLocked(bool on);
+    // 0 no border, 1 the usual sunken one.
+    void setBorderStyle(int style);
     int SelStart() const;
     void setSelStart(int pos);
     int SelLength() const;
@@ -256,6 +283,7 @@ class ComboBox : public Control<QComboBox>, public InputEvents {
 public:
     enum StyleCode { vbComboDropdown = 0, vbComboDropdownList = 2 };
     explicit ComboBox(QWidget* parent = nullptr, int style = vbComboDropdown);
+    ~ComboBox() override;
 
     int Style() const { return isEditable() ? vbComboDropdown : vbComboDropdownList; }
     QString Text() const;
@@ -295,6 +323,7 @@ class ListBox : public Control<QListWidget>, public InputEvents {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
     void AddItem(const QString& item, int index = -1);
     void RemoveItem(int index);
     void Clear();
@@ -316,12 +345,28 @@ private:
 };
 
 // A frame: a captioned container; its children are placed in twips inside it.
+// Its font and fore colour are those of the caption only, not of the controls inside.
 class Frame : public Control<QGroupBox> {
     Q_OBJECT
 public:
     explicit Frame(QWidget* parent = nullptr);
-    QString Caption() const { return title(); }
-    void setCaption(const QString& t) { setTitle(t); }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& t);
+    void setForeColor(OleColor c);
+    OleColor ForeColor() const { return captionColour_; }
+    void setFontName(const QString& classicName);
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    bool FontBold() const { return captionFont_.bold(); }
+    void setFontUnderline(bool on);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString caption_;
+    QFont captionFont_;
+    OleColor captionColour_ = vbButtonText;
 };
 
 // A straight line between two points of its container, in twips.
@@ -379,6 +424,7 @@ class DatePicker : public Control<QDateEdit>, public InputEvents {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget* parent = nullptr);
+    ~DatePicker() override;
     QDate Value() const { return date(); }
     void setValue(const QDate& d);
 

@@ -608,8 +608,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     noteMouse(pos);
     setFocus(Qt::MouseFocusReason);
-    // Only the left button moves the current cell, before MouseDown; fixed cells are not chosen.
-    if (e->button() == Qt::LeftButton && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_)
+    // Every button but the right one moves the current cell, before MouseDown; fixed cells are
+    // not chosen.
+    if (e->button() != Qt::RightButton && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_)
         guarded([&] { moveCurrent(mouseRow_, mouseCol_); });
     const QPoint at = pos + viewport()->pos(); // the events count from the grid's own corner
     MouseDown.fire(buttonOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(at.x()), pixelsToTwips(at.y()));

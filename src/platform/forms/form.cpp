@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace forms {
 
@@ -56,6 +58,15 @@ bool Form::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
+        // A window placed inside another one hears every activation of its host: as the host's
+        // only child it becomes active once, when first shown.
+        if (!isWindow()) {
+            if (activations_ == 0) {
+                ++activations_;
+                guarded([this] { Form_Activate(); });
+            }
+            break;
+        }
         if (g_lastActive != this) {
             g_lastActive = this;
             ++activations_;
@@ -88,6 +99,24 @@ void Form::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (loaded_)
         guarded([this] { Form_Resize(); });
+}
+
+void Form::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
+                     : e->button() == Qt::MiddleButton ? 4 : 0;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    const QPointF p = e->position();
+    guarded([&] { Form_MouseDown(button, shift, p.x() * kTwipsPerPixel, p.y() * kTwipsPerPixel); });
+}
+
+void Form::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    QPainter painter(this);
+    guarded([&] { Form_Paint(painter); });
 }
 
 // --- ModalScript -----------------------------------------------------------------------------
@@ -195,6 +224,9 @@ void Registry::showModal(Form* f)
         return;
     }
     QPointer<Form> keep(f);
+    // Modality takes effect only on a window that is shown after it is set.
+    if (f->isVisible())
+        f->hide();
     f->setWindowModality(Qt::ApplicationModal);
     f->Show();
     if (!f->isVisible())

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QEventLoop;
+class QPainter;
 
 namespace forms {
 
@@ -63,10 +64,19 @@ protected:
     // Set cancel to true to keep the window.
     virtual void Form_QueryUnload(bool& cancel) { (void)cancel; }
     virtual void Form_Unload() {}
+    // Button, shift and position in twips, as the controls' MouseDown.
+    virtual void Form_MouseDown(int button, int shift, double x, double y)
+    {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    // Drawing of the window's own background (the controls draw themselves).
+    virtual void Form_Paint(QPainter& painter) { (void)painter; }
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class Registry;

@@ -105,6 +105,14 @@ QString fontFamilyFor(const QString& classicName)
     return wanted.front();
 }
 
+void installFontSubstitutes()
+{
+    static const char* const kNames[] = {"Times New Roman", "MS Sans Serif", "MS Serif", "Arial",
+                                         "Arial Cyr", "Courier New", "Tahoma", "Verdana"};
+    for (const char* n : kNames)
+        QFont::insertSubstitution(QString::fromLatin1(n), fontFamilyFor(QString::fromLatin1(n)));
+}
+
 QFont classicFont(const QString& classicName, double pointSize, bool bold)
 {
     QFont f(fontFamilyFor(classicName));

@@ -82,5 +82,7 @@ constexpr OleColor RGB(int r, int g, int b)
 // A font the windows name, mapped to an installed family with Cyrillic glyphs.
 QString fontFamilyFor(const QString& classicName);
 QFont classicFont(const QString& classicName, double pointSize, bool bold = false);
+// Lets a font set by its old name anywhere (QFont("Arial")) resolve to the mapped family.
+void installFontSubstitutes();
 
 } // namespace forms

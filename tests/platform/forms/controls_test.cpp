@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QTest>
 
 using namespace forms;
@@ -189,6 +190,63 @@ TEST(ListBox, ClickRunsWhenTheSelectionChanges)
     list.Clear();
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(CommandButton, EnterAndEscapePressTheDefaultAndCancelButtons)
+{
+    QWidget window;
+    TextBox text(&window);
+    CommandButton ok(&window), cancel(&window), other(&window);
+    ok.setDefault(true);
+    cancel.setCancel(true);
+    QStringList pressed;
+    ok.Click.connect([&] { pressed << "ok"; });
+    cancel.Click.connect([&] { pressed << "cancel"; });
+    other.Click.connect([&] { pressed << "other"; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    text.SetFocus();
+    QTest::keyClick(text.lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text.lineEdit(), Qt::Key_Escape);
+    other.SetFocus();
+    QTest::keyClick(&other, Qt::Key_Space);
+    ok.setDefault(false);
+    QTest::keyClick(&other, Qt::Key_Return); // a focused button takes Enter itself
+    EXPECT_EQ(pressed, (QStringList{"ok", "cancel", "other", "other"}));
+}
+
+TEST(Controls, AContainersColourAndCaptionFontStayOutOfItsControls)
+{
+    PictureBox picture;
+    CommandButton inside(&picture);
+    const QColor buttonBefore = inside.palette().color(QPalette::Button);
+    picture.setBackColor(0xFF0000);
+    EXPECT_EQ(picture.palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(inside.palette().color(QPalette::Button), buttonBefore);
+
+    Frame frame;
+    CheckBox check(&frame);
+    frame.setCaption("Вспомогательная информация");
+    frame.setFontBold(true);
+    frame.setForeColor(vbHighlight);
+    EXPECT_TRUE(frame.FontBold());
+    EXPECT_FALSE(check.font().bold());
+    EXPECT_NE(check.palette().color(QPalette::WindowText), toQColor(vbHighlight));
+}
+
+TEST(Label, ALongCaptionWrapsWithinTheLabel)
+{
+    Label label;
+    label.Move(0, 0, 1500, 600);
+    label.setCaption("Прямая продажа товара и передача товара на реализацию.");
+    label.show();
+    const QImage img = label.grab().toImage();
+    int lowestInk = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)).lightness() < 100)
+                lowestInk = y;
+    EXPECT_GT(lowestInk, label.fontMetrics().height()); // a second line was drawn
 }
 
 TEST(Controls, GeometryIsInTwips)

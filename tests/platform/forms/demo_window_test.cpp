@@ -40,6 +40,8 @@ public:
         Frame1 = new Frame(this);
         Frame1->Move(120, 3120, 5400, 1500);
         Frame1->setCaption("Оплата");
+        Frame1->setFontBold(true);
+        Frame1->setForeColor(vbHighlight);
         Check1 = new CheckBox(Frame1);
         Check1->Move(120, 300, 2400, 300);
         Check1->setCaption("Оплачено");
@@ -159,6 +161,10 @@ TEST(DemoWindow, EveryControlIsLaidOutAndPainted)
     // The heading row is painted as fixed cells with dark text.
     const QRect head = g->cellRect(0, 1).translated(g->viewport()->mapTo(w, QPoint(0, 0)));
     EXPECT_GT(countColour(img, head, [](QColor c) { return c.lightness() < 80; }), 15);
+
+    // The frame's caption in its own colour, on the frame's top edge.
+    const QRect caption = QRect(w->Frame1->mapTo(w, QPoint(0, 0)), QSize(100, 16));
+    EXPECT_GT(countColour(img, caption, [&](QColor c) { return c == hi; }), 20);
 
     // The red headline, the red line and the green picture.
     const QRect label = w->Label1->geometry();

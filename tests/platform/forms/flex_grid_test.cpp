@@ -1,4 +1,5 @@
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/grid_text.h"
 #include "platform/forms/message_box.h"
 #include "support/qt_printers.h"
 
@@ -51,7 +52,7 @@ TEST_F(GridFixture, LeaveCellComesBeforeRowColChangeFromCodeAndFromClicks)
     EXPECT_EQ(grid.Row(), 5);
 }
 
-TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
+TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRowOtherButtonsMoveIt)
 {
     grid.setRow(2);
     log.clear();
@@ -59,6 +60,9 @@ TEST_F(GridFixture, RightClickReportsTheCellButKeepsTheCurrentRow)
     EXPECT_EQ(log, QStringList{"Down 2 row 2 mouse 6,3"});
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 1);
+    // The middle button chooses a line as the left one does.
+    QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, centreOf(7, 1));
+    EXPECT_EQ(log.last(), "Down 4 row 7 mouse 7,1");
 }
 
 TEST_F(GridFixture, MousePositionIsInTwipsFromTheGridsCorner)
@@ -108,7 +112,7 @@ TEST_F(GridFixture, RowsAndColsKeepTheTextThatStillFitsAndClearEmptiesIt)
 {
     grid.setRows(3);
     grid.setCols(2);
-    EXPECT_EQ(grid.TextMatrix(2, 1), "2:1");
+    EXPECT_EQ(forms_test::gridRows(grid), (QStringList{"0:0 | 0:1", "1:0 | 1:1", "2:0 | 2:1"}));
     grid.setRows(5);
     EXPECT_EQ(grid.TextMatrix(4, 1), "");
     grid.setCellBackColorAt(2, 1, 0x0000FF);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +48,12 @@ public:
 protected:
     void Form_Activate() override { g_events << "Other Activate"; }
     void Form_QueryUnload(bool& cancel) override { cancel = keep; }
+    void Form_MouseDown(int button, int, double x, double y) override
+    {
+        g_events << QStringLiteral("Mouse %1 at %2,%3").arg(button).arg(x).arg(y);
+        if (button == 2)
+            throw std::runtime_error("Нет доступа");
+    }
 };
 
 struct RegistryTest : ::testing::Test {
@@ -142,6 +149,19 @@ TEST_F(RegistryTest, ActivateComesFromAnotherWindowNotFromTheWindowsOwnMessageBo
     EXPECT_EQ(g_events, (QStringList{"Load", "Activate", "Other Activate", "Activate"}));
 }
 
+TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)
+{
+    QWidget frame;
+    frmДругое inside;
+    inside.setParent(&frame, Qt::Widget);
+    activate(&frame);
+    auto* f = forms::Show<frmПроба>();
+    activate(f);
+    activate(&frame);
+    EXPECT_EQ(inside.activations(), 1);
+    EXPECT_EQ(g_events, (QStringList{"Other Activate", "Load", "Activate"}));
+}
+
 TEST_F(RegistryTest, ModalShowRunsTheScriptedStepAndReturns)
 {
     forms::ModalScript script;
@@ -155,6 +175,40 @@ TEST_F(RegistryTest, ModalShowRunsTheScriptedStepAndReturns)
 
     // A step that unloads the window is fine too.
     script.then([](forms::Form&) { forms::Unload<frmПроба>(); });
+    forms::Show<frmПроба>(true);
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
+}
+
+TEST_F(RegistryTest, WindowsStandInFrontOfTheMainFrameAsWindowsOfTheirOwn)
+{
+    QWidget frame;
+    forms::Registry::instance().setMainFrame(&frame);
+    frmПроба* f = forms::form<frmПроба>();
+    forms::Registry::instance().setMainFrame(nullptr);
+    EXPECT_EQ(f->parentWidget(), &frame);
+    EXPECT_TRUE(f->isWindow());
+    forms::Unload<frmПроба>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(RegistryTest, AWindowsMouseDownGetsButtonAndTwipsAndAFailureIsReported)
+{
+    forms::MessageScript script;
+    auto* other = forms::Show<frmДругое>();
+    other->resize(200, 100);
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseClick(other, Qt::RightButton, {}, QPoint(1, 2));
+    EXPECT_EQ(g_events, (QStringList{"Mouse 1 at 150,300", "Mouse 2 at 15,30"}));
+    EXPECT_EQ(script.prompts(), QStringList{"Нет доступа"});
+}
+
+TEST_F(RegistryTest, WithoutAScriptAModalShowReturnsWhenTheWindowIsHidden)
+{
+    auto* f = forms::Show<frmПроба>(); // shown before: it must turn modal all the same
+    QTimer::singleShot(0, f, [f] {
+        EXPECT_TRUE(f->isModal());
+        f->Command1->click(); // unloads the window
+    });
     forms::Show<frmПроба>(true);
     EXPECT_FALSE(forms::IsLoaded<frmПроба>());
 }

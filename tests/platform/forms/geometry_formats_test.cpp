@@ -71,6 +71,8 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesWithCyrillic)
         const QRawFont raw = QRawFont::fromFont(classicFont(c.name, 10), QFontDatabase::Cyrillic);
         EXPECT_TRUE(raw.supportsCharacter(QChar(0x0416))) << c.name; // Ж
     }
+    installFontSubstitutes();
+    EXPECT_EQ(QFontInfo(QFont("Times New Roman")).family(), "Liberation Serif");
 }
 
 TEST(Formats, RussianCurrencyFixedAndDatesWhateverTheSystemLocale)

@@ -6,11 +6,14 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/document_grid.h"
 #include "shared/excel_export.h"
+#include "shared/list_fillers.h"
 #include "shared/lookups.h"
 #include "shared/numbering.h"
 #include "shared/payment.h"
 #include "shared/shared_variables.h"
+#include "shared/size_grids.h"
 
 #include <QFile>
 #include <QPainter>
@@ -40,128 +43,6 @@ void showWindow(const QString& name)
         return;
     }
     r.Show(name);
-}
-
-// --- procedures of the shared module that fill this window's controls -----------------------
-
-ComboBox* comboInSlot()
-{
-    auto* combo = qobject_cast<ComboBox*>(Shared.CurrentControl.data());
-    if (!combo)
-        throw std::logic_error("CurrentControl holds no combo box");
-    return combo;
-}
-
-void fillCounterpartyCombo()
-{
-    ComboBox* combo = comboInSlot();
-    const db::Recordset rs = mainDb().query(
-        QStringLiteral("SELECT DISTINCT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ? ORDER BY \"Наименование\""),
-        {Shared.CounterpartyType});
-    if (rs.RecordCount() == 0) {
-        combo->setText(kAddPartyPrompt);
-    } else {
-        for (const auto& row : rs.rows())
-            combo->AddItem(row[0].toString());
-        combo->setText(rs.rows().front()[0].toString());
-    }
-    Shared.CurrentControl = nullptr;
-}
-
-void fillPriceNameCombo()
-{
-    ComboBox* combo = comboInSlot();
-    combo->Clear();
-    const db::Recordset rs = mainDb().query(QStringLiteral("SELECT DISTINCT \"Наименование\" FROM \"Цены\""));
-    const QString purchase = QStringLiteral("Цена закупки");
-    if (rs.RecordCount() == 0) {
-        combo->setText(QStringLiteral("Цены отсутствуют"));
-    } else {
-        for (const auto& row : rs.rows())
-            combo->AddItem(row[0].toString());
-        combo->AddItem(purchase);
-        combo->setText(Shared.OperationMode == codes::kKindPurchase ? purchase : rs.rows().front()[0].toString());
-    }
-    Shared.CurrentControl = nullptr;
-}
-
-void fillDocumentGrid()
-{
-    auto* grid = qobject_cast<FlexGrid*>(Shared.DocumentGrid.data());
-    auto* from = qobject_cast<ComboBox*>(Shared.FromControl.data());
-    auto* to = qobject_cast<ComboBox*>(Shared.ToControl.data());
-    auto* total = qobject_cast<TextBox*>(Shared.TotalControl.data());
-    auto* sumTotal = qobject_cast<TextBox*>(Shared.SumTotalControl.data());
-    Shared.DocumentGrid = Shared.FromControl = Shared.ToControl = nullptr;
-    Shared.TotalControl = Shared.SumTotalControl = nullptr;
-    if (!grid)
-        throw std::logic_error("DocumentGrid holds no grid");
-
-    grid->Clear();
-    grid->setRows(2);
-    grid->setFixedRows(1);
-    grid->setFixedCols(2);
-    const int widths[] = {0, 1000, 3500, 800, 800, 1500, 2000, 800};
-    const char* headings[] = {"", "№", "Наименование", "Ед.изм", "Кол-во", "Цена", "Сумма", "Опл."};
-    for (int c = 0; c < 8; ++c) {
-        grid->setColWidth(c, widths[c]);
-        grid->setTextMatrix(0, c, QString::fromUtf8(headings[c]));
-    }
-    grid->setColAlignment(3, flexAlignCenterCenter);
-    grid->setColAlignment(7, flexAlignRightCenter);
-    grid->setColAlignment(1, flexAlignLeftTop);
-    grid->setColAlignment(2, flexAlignLeftTop);
-
-    db::Recordset lines = mainDb().query(
-        QStringLiteral("SELECT * FROM \"Отчет\" WHERE ") + Shared.SqlFilter.text
-            + (Shared.SortByName ? QStringLiteral(" ORDER BY \"Наименование\", \"Код\"") : QStringLiteral(" ORDER BY \"Код\"")),
-        Shared.SqlFilter.params);
-    const bool purchasePrice =
-        Shared.OperationMode == codes::kKindPurchase || Shared.OperationMode == QStringLiteral("Возврат поставщику");
-    int quantity = 0;
-    db::Money sum;
-    int r = 0;
-    if (!lines.IsEOF()) {
-        const QString fromParty = lines["Откого"].toString();
-        const QString toParty = lines["Кому"].toString();
-        if (fromParty == codes::kFromShortage) {
-            if (to) to->setText(fromParty);
-            if (from && !toParty.isEmpty()) from->setText(toParty);
-        } else {
-            if (from && !fromParty.isEmpty()) from->setText(fromParty);
-            if (to && !toParty.isEmpty()) to->setText(toParty);
-        }
-    }
-    for (; !lines.IsEOF(); lines.MoveNext()) {
-        ++r;
-        grid->setRows(r + 2);
-        grid->setTextMatrix(r, 0, lines["Код"].toString());
-        grid->setTextMatrix(r, 1, QString::number(r));
-        grid->setTextMatrix(r, 2, lines["Наименование"].toString());
-        const db::Value q = lines["Кво"];
-        const db::Value p = lines[purchasePrice ? QStringLiteral("Цена") : QStringLiteral("ЦенаР")];
-        if (!q.isNull()) {
-            grid->setTextMatrix(r, 4, QString::number(q.toInt()));
-            quantity += q.toInt();
-        }
-        if (!p.isNull()) {
-            grid->setTextMatrix(r, 5, FormatCurrency(p.toMoney()));
-            if (!q.isNull()) {
-                grid->setTextMatrix(r, 6, FormatCurrency(p.toMoney() * q.toInt()));
-                sum += db::Money::parse(grid->TextMatrix(r, 6)).value_or(db::Money());
-            }
-        }
-        grid->setTextMatrix(r, 7, lines["ФормаОп"].toString() == codes::kPaid ? QStringLiteral("Да") : QStringLiteral("Нет"));
-        const db::Value unit = mainDb().scalar(
-            QStringLiteral("SELECT \"ЕдИзм\" FROM \"Товары\" WHERE \"Наименование\" = ? AND \"Группа\" = ? LIMIT 1"),
-            {lines["Наименование"], lines["Группа"]});
-        grid->setTextMatrix(r, 3, unit.toString().toLower());
-    }
-    if (r > 0)
-        grid->setTopRow(grid->Rows() - 1);
-    Shared.LoopCounter = r;
-    if (total) total->setText(QString::number(quantity));
-    if (sumTotal) sumTotal->setText(FormatCurrency(sum));
 }
 
 void applyPriceKindToGrid() { notYetAvailable(); }
@@ -435,14 +316,14 @@ void frmНакладные::Form_Load()
     SetUpInvoiceForMode();
 
     Shared.CurrentControl = Combo3;
-    fillPriceNameCombo();
+    FillPriceNameCombo();
     setStatusText(QString());
 }
 
 void frmНакладные::Form_Activate()
 {
     Shared.CurrentControl = Combo3;
-    fillPriceNameCombo();
+    FillPriceNameCombo();
 }
 
 void frmНакладные::SetUpInvoiceForMode()
@@ -478,7 +359,7 @@ void frmНакладные::SetUpInvoiceForMode()
         for (const QString& type : types) {
             Shared.CounterpartyType = type;
             Shared.CurrentControl = box;
-            fillCounterpartyCombo();
+            FillCounterpartyCombo();
         }
     };
     fill(Combo1, fromTypes);
@@ -506,7 +387,7 @@ void frmНакладные::DrawInvoice()
     Shared.TotalControl = Text1;
     Shared.SumTotalControl = Text2;
     Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {Shared.DocumentNumber});
-    fillDocumentGrid();
+    FillDocumentGrid();
 }
 
 void frmНакладные::partyRefresh()
@@ -582,8 +463,23 @@ void frmНакладные::selectLine()
     LookUpGoodsGroup();
     if (Shared.ItemName.isEmpty())
         return;
+    // A lookup leaves a value whose row is missing as it was: no stale grid kind.
+    Shared.SizeKind = codes::kNoGrid;
     LoadGoodsCard();
     MSFСетка->hide();
+    if (Shared.SizeKind == codes::kNoGrid)
+        return;
+    MSFСетка->show();
+    Shared.CurrentControl = MSFСетка;
+    BuildSizeGrid();
+    MSFСетка->setHeight(Shared.SizeGridHeight);
+    MSFСетка->setWidth(Shared.SizeGridWidth);
+    const int cellTop = MSFНакладная->CellTop();
+    MSFСетка->setTop(MSFНакладная->Height() > cellTop + Shared.SizeGridHeight ? cellTop + 2000
+                                                                              : cellTop - Shared.SizeGridHeight + 2000);
+    Shared.ToParty = Combo2->Text();
+    Shared.CurrentControl = MSFСетка;
+    FillLineSizeGrid();
 }
 
 void frmНакладные::popUpMenu()

@@ -315,6 +315,46 @@ TEST_F(InvoiceWindow, ClickingALineSelectsItAndTheBlankRowSelectsNothing)
     EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
 }
 
+TEST_F(InvoiceWindow, ClickOnALineOfGoodsWithASizeGridShowsItsQuantitiesPerCell)
+{
+    party("Альфа", codes::kSupplier);
+    party("Склад", codes::kWarehouse);
+    for (auto [type, value] : {std::pair{"Размер", "28"}, {"Рост", "110"}, {"Размер", "30"}, {"Рост", "116"}})
+        db().execute(QStringLiteral("INSERT INTO \"Сетка\" (\"Наименование\", \"Тип\", \"Размер\", \"Размерность\") "
+                                    "VALUES ('ДЕТСКАЯ', ?, ?, 'R')"),
+                     {type, value});
+    support::addStockRow(db(), {.Наименование = "Комбинезон", .Склад = "Склад", .Размерность = "R", .Сетка = "ДЕТСКАЯ"});
+    support::addStockRow(db(), {.Наименование = "Шарф", .Склад = "Склад"});
+    const QDate today = QDate::currentDate();
+    support::addJournalLine(db(), {.Строка = 7, .Откого = "Альфа", .Кому = "Склад", .Дата = today,
+                                   .Наименование = "Комбинезон", .Кво = 4});
+    support::addHistoryRow(db(), {.Номер = 7, .Рост = 1, .Размер = 2, .Кво = 3});
+    support::addHistoryRow(db(), {.Номер = 7, .Рост = 2, .Размер = 1, .Кво = 1});
+    support::addJournalLine(db(), {.Строка = 8, .Откого = "Альфа", .Кому = "Склад", .Дата = today,
+                                   .Наименование = "Шарф"});
+    openPurchase();
+
+    click(1);
+    forms::FlexGrid* sizes = w->MSFСетка;
+    ASSERT_TRUE(sizes->Visible());
+    EXPECT_EQ(Shared.SizeKind, codes::kSizesAndHeights);
+    QStringList shown;
+    for (int r = 0; r < sizes->Rows(); ++r)
+        for (int c = 0; c < sizes->Cols(); ++c)
+            shown << sizes->TextMatrix(r, c);
+    EXPECT_EQ(shown, (QStringList{"", "28", "30", "110", "0", "3", "116", "1", "0"}));
+    EXPECT_NEAR(sizes->Height(), Shared.SizeGridHeight, 15);
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+
+    click(2);  // goods without a grid
+    EXPECT_FALSE(sizes->Visible());
+    click(1);
+    click(3);  // the blank row leaves it as it was
+    EXPECT_TRUE(sizes->Visible());
+    QTest::mouseClick(sizes->viewport(), Qt::RightButton, {}, sizes->cellRect(1, 1).center());
+    EXPECT_FALSE(sizes->Visible());
+}
+
 TEST_F(InvoiceWindow, PopUpMenuOffersTheLineCommandsOnceBothPartiesAreKnown)
 {
     party("Склад", codes::kWarehouse);

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        registerInvoiceWindow();  // other tests may leave a stand-in under its name
         excel::setOutputFolder(dir.path());
         frame.resize(1000, 700);  // 15000 × 10500 twips
         forms::Registry::instance().setMainFrame(&frame);

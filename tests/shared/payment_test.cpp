@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        registerInvoiceWindow();  // other tests may leave a stand-in under its name
         // Invoice 1: two deferred lines with their cash entries and a line without one.
         for (const char* name : {"Сапоги", "Ремень"}) {
             const int line = nextLine++;

@@ -13,6 +13,7 @@
 #include "support/builders.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -413,6 +414,24 @@ TEST_F(InvoiceWindow, AddingALineIsRefusedForATransferIntoItsSourceAndForStockTa
         EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
         EXPECT_FALSE(forms::Registry::instance().IsLoaded(QStringLiteral("frmИнфтов")));
     }
+}
+
+TEST_F(InvoiceWindow, EachActivationRefillsThePriceKindsAndAChoiceThereIsNotYetBuilt)
+{
+    db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Оптовая')"));
+    open(QStringLiteral("Продажа"), QStringLiteral("Продажа"), QStringLiteral("РАСХОДНАЯ"));
+    EXPECT_EQ(items(w->Combo3), (QStringList{"Оптовая", "Цена закупки"}));
+    EXPECT_EQ(w->Combo3->Text(), QStringLiteral("Оптовая"));
+    choose(w->Combo3, QStringLiteral("Цена закупки"));
+    EXPECT_EQ(messages.prompts(), QStringList{"Эта команда пока недоступна."});
+
+    db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Розничная')"));
+    // Back from the main frame (a window's own message box or menu does not count).
+    QEvent away(QEvent::WindowActivate), back(QEvent::WindowActivate);
+    QApplication::sendEvent(&frame, &away);
+    QApplication::sendEvent(w, &back);
+    EXPECT_EQ(w->Combo3->ListCount(), 3);
+    EXPECT_EQ(w->Combo3->Text(), QStringLiteral("Оптовая"));
 }
 
 TEST_F(InvoiceWindow, HelpButtonsNameTheirTopics)

@@ -127,25 +127,25 @@ frmИнфтов::frmИнфтов()
 
     Frame2 = make<Frame>(this, "Frame2", 4200, 120, 7095, 6615);
     Frame2->setCaption(QStringLiteral("Информация о товаре"));
-    Label3 = make<Label>(Frame2, "Label3", 120, 330, 1800, 255);
+    Label3 = make<Label>(Frame2, "Label3", 120, 330, 1980, 255);
     Label3->setCaption(QStringLiteral("Наименование"));
-    Text2 = make<TextBox>(Frame2, "Text2", 1980, 300, 4980, 315);
-    Label4 = make<Label>(Frame2, "Label4", 120, 730, 1800, 255);
+    Text2 = make<TextBox>(Frame2, "Text2", 2160, 300, 4815, 315);
+    Label4 = make<Label>(Frame2, "Label4", 120, 730, 1980, 255);
     Label4->setCaption(QStringLiteral("Цена закупки"));
-    Text3 = make<TextBox>(Frame2, "Text3", 1980, 700, 1800, 315);
-    Label7 = make<Label>(Frame2, "Label7", 120, 1130, 1800, 255);
+    Text3 = make<TextBox>(Frame2, "Text3", 2160, 700, 1500, 315);
+    Label7 = make<Label>(Frame2, "Label7", 120, 1130, 1980, 255);
     Label7->setCaption(QStringLiteral("Общее количество"));
-    Text8 = make<TextBox>(Frame2, "Text8", 1980, 1100, 1800, 315);
-    Combo6 = make<ComboBox>(Frame2, "Combo6", 1780, 1100, 2000, 315);
-    Label8 = make<Label>(Frame2, "Label8", 120, 1530, 1800, 255);
+    Text8 = make<TextBox>(Frame2, "Text8", 2160, 1100, 1500, 315);
+    Combo6 = make<ComboBox>(Frame2, "Combo6", 1960, 1100, 1700, 315);
+    Label8 = make<Label>(Frame2, "Label8", 120, 1530, 1980, 255);
     Label8->setCaption(QStringLiteral("Единицы измерения"));
-    Combo4 = make<ComboBox>(Frame2, "Combo4", 1980, 1500, 1800, 315);
-    Command14 = make<CommandButton>(Frame2, "Command14", 3840, 1500, 435, 315);
+    Combo4 = make<ComboBox>(Frame2, "Combo4", 2160, 1500, 1500, 315);
+    Command14 = make<CommandButton>(Frame2, "Command14", 3720, 1500, 435, 315);
     Command14->setPicture(glyph(Glyph::Plus));
     Command14->setToolTipText(QStringLiteral("Добавить единицу измерения"));
-    Command8 = make<CommandButton>(Frame2, "Command8", 4320, 1500, 435, 315);
+    Command8 = make<CommandButton>(Frame2, "Command8", 4200, 1500, 435, 315);
     Command8->setPicture(glyph(Glyph::Pen));
-    Text1 = make<TextBox>(Frame2, "Text1", 4920, 700, 2040, 750, true);
+    Text1 = make<TextBox>(Frame2, "Text1", 4800, 700, 2175, 750, true);
     Text1->setText(QStringLiteral("Текущее значение\nбудет записано в\nбазу данных !"));
     Text1->setLocked(true);
     Text1->setFrameShape(QFrame::NoFrame);
@@ -172,16 +172,16 @@ frmИнфтов::frmИнфтов()
     Command17 = make<CommandButton>(Frame5, "Command17", 6360, 360, 315, 315);
     Command17->setCaption(QStringLiteral("?"));
 
-    Frame3 = make<Frame>(Frame2, "Frame3", 120, 2940, 3300, 900);
+    Frame3 = make<Frame>(Frame2, "Frame3", 120, 2940, 3180, 1320);
     Frame3->setCaption(QStringLiteral("Размерная сетка"));
-    Command1 = make<CommandButton>(Frame3, "Command1", 120, 340, 1440, 375);
+    Command1 = make<CommandButton>(Frame3, "Command1", 120, 300, 2160, 375);
     Command1->setCaption(QStringLiteral("Создать сетку"));
-    Combo2 = make<ComboBox>(Frame3, "Combo2", 1620, 370, 1200, 315);
+    Combo2 = make<ComboBox>(Frame3, "Combo2", 120, 840, 2940, 315);
     Combo2->setText(QStringLiteral("Выбор сетки"));
-    Command18 = make<CommandButton>(Frame3, "Command18", 2880, 370, 315, 315);
+    Command18 = make<CommandButton>(Frame3, "Command18", 2745, 330, 315, 315);
     Command18->setCaption(QStringLiteral("?"));
 
-    Frame4 = make<Frame>(Frame2, "Frame4", 3540, 2940, 3435, 1800);
+    Frame4 = make<Frame>(Frame2, "Frame4", 3360, 2940, 3615, 1560);
     Frame4->setCaption(QStringLiteral("Операции с товаром"));
     const char* opNames[] = {"Command2", "Command3", "Command4", "Command5"};
     const char* opCaptions[] = {"Посмотреть историю", "Восстановить из удаленных", "Поместить в удаленные",
@@ -190,9 +190,9 @@ frmИнфтов::frmИнфтов()
     CommandButton* ops[4];
     CommandButton* helps[4];
     for (int i = 0; i < 4; ++i) {
-        ops[i] = make<CommandButton>(Frame4, opNames[i], 120, 300 + i * 360, 2760, 330);
+        ops[i] = make<CommandButton>(Frame4, opNames[i], 120, 270 + i * 315, 2940, 300);
         ops[i]->setCaption(QString::fromUtf8(opCaptions[i]));
-        helps[i] = make<CommandButton>(Frame4, helpNames[i], 2960, 308 + i * 360, 315, 315);
+        helps[i] = make<CommandButton>(Frame4, helpNames[i], 3150, 270 + i * 315, 300, 300);
         helps[i]->setCaption(QStringLiteral("?"));
     }
     Command2 = ops[0];
@@ -204,16 +204,16 @@ frmИнфтов::frmИнфтов()
     Command22 = helps[2];
     Command19 = helps[3];
 
-    Command7 = make<CommandButton>(Frame2, "Command7", 120, 3960, 1440, 420);
+    Command7 = make<CommandButton>(Frame2, "Command7", 120, 4380, 1440, 420);
     Command7->setCaption(QStringLiteral("Добавить"));
-    Check2 = make<CheckBox>(Frame2, "Check2", 1680, 4020, 1740, 300);
+    Check2 = make<CheckBox>(Frame2, "Check2", 1680, 4560, 2400, 300);
     Check2->setCaption(QStringLiteral("Посмотреть рамеры"));
-    Combo5 = make<ComboBox>(Frame2, "Combo5", 120, 4470, 2450, 315);
-    Label1 = make<Label>(Frame2, "Label1", 120, 4500, 3300, 255);
+    Combo5 = make<ComboBox>(Frame2, "Combo5", 120, 4950, 2450, 315);
+    Label1 = make<Label>(Frame2, "Label1", 120, 4980, 4800, 255);
     Label1->setCaption(QStringLiteral("Размерная сетка:"));
     MSFРазмернаяСетка = new FlexGrid(Frame2);
     MSFРазмернаяСетка->setObjectName(QStringLiteral("MSFРазмернаяСетка"));
-    MSFРазмернаяСетка->Move(120, 4860, 6855, 1635);
+    MSFРазмернаяСетка->Move(120, 5340, 6855, 1155);
 
     Command20 = make<CommandButton>(Frame2, "Command20", 140, 300, 3735, 2415);
     Command20->setEnabled(false);

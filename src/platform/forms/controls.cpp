@@ -1,0 +1,631 @@
+#include "platform/forms/controls.h"
+
+#include "platform/forms/flex_grid.h"
+#include "platform/forms/keys.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
+           (m & Qt::AltModifier ? vbAltMask : 0);
+}
+int buttonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return vbLeftButton;
+    case Qt::RightButton: return vbRightButton;
+    case Qt::MiddleButton: return vbMiddleButton;
+    default: return 0;
+    }
+}
+Qt::Alignment horizontal(int a)
+{
+    return a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+} // namespace
+
+// --- InputTap --------------------------------------------------------------------------------
+
+InputTap::InputTap(QObject* owner, InputEvents* events) : QObject(owner), events_(events) { watch(owner); }
+
+bool InputTap::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        int code = classicKeyCode(k);
+        if (code) {
+            events_->KeyDown.fire(code, shiftOf(k->modifiers()));
+            if (code == 0)
+                return true;
+        }
+        int ch = classicCharCode(k);
+        if (ch) {
+            const int typed = ch;
+            events_->KeyPress.fire(ch);
+            if (ch == 0)
+                return true;
+            if (ch != typed) {
+                if (insert && ch >= 32)
+                    insert(QString(QChar(char16_t(ch))));
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        events_->GotFocus.fire();
+        break;
+    case QEvent::FocusOut:
+        // A drop-down or pop-up menu opening keeps the focus in the control.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            events_->LostFocus.fire();
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPointF p = m->position();
+        events_->MouseDown.fire(buttonOf(m->button()), shiftOf(m->modifiers()), pixelsToTwips(int(p.x())),
+                                pixelsToTwips(int(p.y())));
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPointF p = m->position();
+        events_->MouseUp.fire(buttonOf(m->button()), shiftOf(m->modifiers()), pixelsToTwips(int(p.x())),
+                              pixelsToTwips(int(p.y())));
+        if (m->button() == Qt::LeftButton && clicked)
+            clicked();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        events_->DblClick.fire();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- Label -----------------------------------------------------------------------------------
+
+Label::Label(QWidget* parent) : Control<QLabel>(parent) { QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+
+int Label::Alignment() const
+{
+    const Qt::Alignment a = alignment();
+    return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+}
+
+void Label::setAlignment(int a) { QLabel::setAlignment(horizontal(a) | Qt::AlignTop); }
+
+void Label::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        Click.fire();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLabel::mouseDoubleClickEvent(e);
+    DblClick.fire();
+}
+
+// --- buttons ---------------------------------------------------------------------------------
+
+CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent), tap_(this, this)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Click.fire(); });
+}
+
+CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent), tap_(this, this)
+{
+    // clicked is the user's click only; code changes raise Click in setValue.
+    connect(this, &QCheckBox::clicked, this, [this] { Click.fire(); });
+}
+
+int CheckBox::Value() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::setValue(int v)
+{
+    if (v < 0 || v > 2)
+        throw std::out_of_range("Недопустимое значение свойства Value");
+    if (v == Value())
+        return;
+    if (v == 2)
+        setTristate(true);
+    setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    Click.fire();
+}
+
+OptionButton::OptionButton(QWidget* parent) : Control<QRadioButton>(parent), tap_(this, this)
+{
+    connect(this, &QRadioButton::clicked, this, [this] { Click.fire(); });
+}
+
+void OptionButton::setValue(bool v)
+{
+    if (v == isChecked())
+        return;
+    setChecked(v);
+    if (v)
+        Click.fire();
+}
+
+// --- TextBox ---------------------------------------------------------------------------------
+
+TextBox::TextBox(QWidget* parent, bool multiLine) : Control<QFrame>(parent), tap_(this, this)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (multiLine) {
+        area_ = new QPlainTextEdit(this);
+        layout->addWidget(area_);
+        connect(area_, &QPlainTextEdit::textChanged, this, [this] {
+            const QString now = area_->toPlainText();
+            if (maxLength_ > 0 && now.size() > maxLength_) {
+                area_->setPlainText(now.left(maxLength_));
+                return;
+            }
+            if (now != lastText_) {
+                lastText_ = now;
+                Change.fire();
+            }
+        });
+        tap_.watch(area_);
+        tap_.watch(area_->viewport());
+        tap_.insert = [this](const QString& s) { area_->insertPlainText(s); };
+    } else {
+        line_ = new QLineEdit(this);
+        layout->addWidget(line_);
+        connect(line_, &QLineEdit::textChanged, this, [this](const QString& now) {
+            if (now != lastText_) {
+                lastText_ = now;
+                Change.fire();
+            }
+        });
+        tap_.watch(line_);
+        tap_.insert = [this](const QString& s) { line_->insert(s); };
+    }
+    tap_.clicked = [this] { Click.fire(); };
+    setFocusProxy(editor());
+}
+
+QWidget* TextBox::editor() const { return area_ ? static_cast<QWidget*>(area_) : line_; }
+
+QString TextBox::Text() const { return area_ ? area_->toPlainText() : line_->text(); }
+
+void TextBox::setText(const QString& t)
+{
+    const QString cut = maxLength_ > 0 ? t.left(maxLength_) : t;
+    if (area_)
+        area_->setPlainText(cut);
+    else
+        line_->setText(cut);
+}
+
+void TextBox::setAlignment(int a)
+{
+    alignment_ = a;
+    if (line_)
+        line_->setAlignment(horizontal(a) | Qt::AlignVCenter);
+    else
+        area_->document()->setDefaultTextOption(QTextOption(horizontal(a)));
+}
+
+void TextBox::setPasswordChar(const QString& c)
+{
+    password_ = c.left(1);
+    if (line_)
+        line_->setEchoMode(password_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::setMaxLength(int n)
+{
+    maxLength_ = n < 0 ? 0 : n;
+    if (line_)
+        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TextBox::setLocked(bool on)
+{
+    locked_ = on;
+    if (line_)
+        line_->setReadOnly(on);
+    else
+        area_->setReadOnly(on);
+}
+
+int TextBox::SelStart() const
+{
+    if (line_)
+        return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return area_->textCursor().selectionStart();
+}
+
+void TextBox::setSelStart(int pos)
+{
+    if (line_) {
+        line_->deselect();
+        line_->setCursorPosition(pos);
+    } else {
+        QTextCursor c = area_->textCursor();
+        c.setPosition(std::clamp(pos, 0, int(area_->toPlainText().size())));
+        area_->setTextCursor(c);
+    }
+}
+
+int TextBox::SelLength() const
+{
+    if (line_)
+        return int(line_->selectedText().size());
+    const QTextCursor c = area_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TextBox::setSelLength(int n)
+{
+    const int start = SelStart();
+    if (line_) {
+        line_->setSelection(start, n);
+    } else {
+        QTextCursor c = area_->textCursor();
+        c.setPosition(start);
+        c.setPosition(std::clamp(start + n, 0, int(area_->toPlainText().size())), QTextCursor::KeepAnchor);
+        area_->setTextCursor(c);
+    }
+}
+
+QString TextBox::SelText() const { return line_ ? line_->selectedText() : area_->textCursor().selectedText(); }
+
+// --- ComboBox --------------------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), tap_(this, this)
+{
+    setEditable(style != vbComboDropdownList);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(16);
+    // activated is the user's choice only.
+    connect(this, &QComboBox::activated, this, [this](int) {
+        if (!quiet_)
+            Click.fire();
+    });
+    if (isEditable()) {
+        setCompleter(nullptr);
+        connect(this, &QComboBox::editTextChanged, this, [this](const QString&) {
+            if (!quiet_)
+                Change.fire();
+        });
+        tap_.watch(lineEdit());
+        tap_.insert = [this](const QString& s) { lineEdit()->insert(s); };
+        tap_.clicked = [this] { EditClick.fire(); };
+    }
+}
+
+QString ComboBox::Text() const { return currentText(); }
+
+void ComboBox::setText(const QString& t)
+{
+    if (isEditable()) {
+        setEditText(t);
+        return;
+    }
+    setCurrentIndex(findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+void ComboBox::AddItem(const QString& item, int index)
+{
+    // Adding to an empty editable box would put the item into the edit field.
+    const QString keep = currentText();
+    const bool editable = isEditable();
+    quiet_ = true;
+    if (index < 0 || index > count()) {
+        addItem(item);
+        newIndex_ = count() - 1;
+    } else {
+        insertItem(index, item);
+        newIndex_ = index;
+    }
+    if (editable && currentText() != keep) {
+        setCurrentIndex(-1);
+        setEditText(keep);
+    }
+    quiet_ = false;
+}
+
+void ComboBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        throw std::out_of_range("Недопустимый аргумент");
+    const QString keep = currentText();
+    quiet_ = true;
+    removeItem(index);
+    if (isEditable())
+        setEditText(keep);
+    quiet_ = false;
+}
+
+void ComboBox::Clear()
+{
+    const bool hadText = !currentText().isEmpty();
+    quiet_ = true;
+    clear();
+    if (isEditable())
+        setEditText(QString());
+    quiet_ = false;
+    if (hadText && isEditable())
+        Change.fire();
+}
+
+QString ComboBox::List(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    return itemText(index);
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw std::out_of_range("Недопустимое значение свойства ListIndex");
+    setCurrentIndex(index);
+    if (index < 0 && isEditable())
+        setEditText(QString());
+}
+
+QVariant ComboBox::ItemData(int index) const { return itemData(index); }
+void ComboBox::setItemData(int index, const QVariant& v) { QComboBox::setItemData(index, v); }
+
+void ComboBox::setLocked(bool on)
+{
+    locked_ = on;
+    if (isEditable())
+        lineEdit()->setReadOnly(on);
+}
+
+void ComboBox::showPopup()
+{
+    if (locked_)
+        return;
+    DropDown.fire();
+    QComboBox::showPopup();
+}
+
+// --- ListBox ---------------------------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : Control<QListWidget>(parent), tap_(this, this)
+{
+    tap_.watch(viewport());
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        if (!quiet_)
+            Click.fire();
+    });
+}
+
+void ListBox::AddItem(const QString& item, int index)
+{
+    quiet_ = true;
+    if (index < 0 || index > count()) {
+        addItem(item);
+        newIndex_ = count() - 1;
+    } else {
+        insertItem(index, item);
+        newIndex_ = index;
+    }
+    quiet_ = false;
+}
+
+void ListBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        throw std::out_of_range("Недопустимый аргумент");
+    quiet_ = true;
+    delete takeItem(index);
+    quiet_ = false;
+}
+
+void ListBox::Clear()
+{
+    quiet_ = true;
+    clear();
+    quiet_ = false;
+}
+
+QString ListBox::List(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? it->text() : QString();
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw std::out_of_range("Недопустимое значение свойства ListIndex");
+    setCurrentRow(index);
+}
+
+QVariant ListBox::ItemData(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? it->data(Qt::UserRole) : QVariant();
+}
+
+void ListBox::setItemData(int index, const QVariant& v)
+{
+    if (QListWidgetItem* it = item(index))
+        it->setData(Qt::UserRole, v);
+}
+
+QString ListBox::Text() const { return List(currentRow()); }
+
+// --- Frame, Line, PictureBox -----------------------------------------------------------------
+
+Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {}
+
+Line::Line(QWidget* parent) : Control<QWidget>(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void Line::setPoints(int x1, int y1, int x2, int y2)
+{
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    place();
+}
+
+void Line::setBorderColor(OleColor c)
+{
+    colour_ = c;
+    update();
+}
+
+void Line::setBorderWidth(int px)
+{
+    width_ = std::max(1, px);
+    place();
+}
+
+void Line::place()
+{
+    const int ax = twipsToPixels(std::min(x1_, x2_)), ay = twipsToPixels(std::min(y1_, y2_));
+    const int bx = twipsToPixels(std::max(x1_, x2_)), by = twipsToPixels(std::max(y1_, y2_));
+    setGeometry(ax, ay, bx - ax + width_, by - ay + width_);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QPen pen(toQColor(colour_));
+    pen.setWidth(width_);
+    p.setPen(pen);
+    const QPoint origin = pos();
+    p.drawLine(QPoint(twipsToPixels(x1_), twipsToPixels(y1_)) - origin,
+               QPoint(twipsToPixels(x2_), twipsToPixels(y2_)) - origin);
+}
+
+PictureBox::PictureBox(QWidget* parent) : Control<QFrame>(parent), tap_(this, this)
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+bool PictureBox::LoadPicture(const QString& path)
+{
+    QPixmap p;
+    const bool ok = !path.isEmpty() && p.load(path);
+    setPicture(ok ? p : QPixmap());
+    return ok;
+}
+
+void PictureBox::setPicture(const QPixmap& p)
+{
+    picture_ = p;
+    update();
+}
+
+void PictureBox::setStretch(bool on)
+{
+    stretch_ = on;
+    update();
+}
+
+void PictureBox::setBorderStyle(int style)
+{
+    setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Panel);
+}
+
+void PictureBox::paintEvent(QPaintEvent* e)
+{
+    QFrame::paintEvent(e);
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    const QRect area = contentsRect();
+    if (stretch_)
+        p.drawPixmap(area, picture_);
+    else
+        p.drawPixmap(area.topLeft(), picture_);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QFrame::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        Click.fire();
+}
+
+// --- DatePicker ------------------------------------------------------------------------------
+
+DatePicker::DatePicker(QWidget* parent) : Control<QDateEdit>(parent), tap_(this, this)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    setDate(QDate::currentDate());
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate) {
+        if (quiet_)
+            return;
+        Change.fire();
+    });
+    if (calendarWidget())
+        connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate) { Click.fire(); });
+}
+
+void DatePicker::setValue(const QDate& d)
+{
+    if (!d.isValid())
+        throw std::invalid_argument("Недопустимая дата");
+    quiet_ = true;
+    setDate(d);
+    quiet_ = false;
+}
+
+// --- Timer -----------------------------------------------------------------------------------
+
+Timer::Timer(QObject* parent) : QObject(parent)
+{
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick.fire(); });
+}
+
+void Timer::setInterval(int ms)
+{
+    interval_ = std::max(0, ms);
+    apply();
+}
+
+void Timer::setEnabled(bool on)
+{
+    enabled_ = on;
+    apply();
+}
+
+void Timer::apply()
+{
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+} // namespace forms

@@ -1,0 +1,245 @@
+#include "platform/forms/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+
+namespace forms {
+
+namespace {
+// The program window that was active last: message boxes and menus do not count, so coming back
+// from one of them to its own window raises no Activate.
+QPointer<QWidget> g_lastActive;
+ModalScript* g_modal = nullptr;
+
+class FrameWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            g_lastActive = qobject_cast<QWidget*>(o);
+        return false;
+    }
+};
+} // namespace
+
+// --- Form ------------------------------------------------------------------------------------
+
+Form::Form(QWidget* parent) : QWidget(parent ? parent : Registry::instance().mainFrame(), Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form()
+{
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::setBackColor(OleColor c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(c));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool Form::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (g_lastActive != this) {
+            g_lastActive = this;
+            ++activations_;
+            guarded([this] { Form_Activate(); });
+        }
+        break;
+    case QEvent::Hide:
+        if (modalLoop_)
+            modalLoop_->quit();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    // Closing a window unloads it, unless its QueryUnload keeps it.
+    if (unloading_ || !loaded_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    Registry::instance().Unload(this);
+}
+
+void Form::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (loaded_)
+        guarded([this] { Form_Resize(); });
+}
+
+// --- ModalScript -----------------------------------------------------------------------------
+
+ModalScript::ModalScript() : previous_(g_modal) { g_modal = this; }
+ModalScript::~ModalScript() { g_modal = previous_; }
+
+void ModalScript::run(Form& form)
+{
+    shown_.push_back(form.FormName());
+    QPointer<Form> keep(&form);
+    if (!steps_.empty()) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        guarded([&] { step(form); });
+    }
+    if (keep)
+        keep->hide();
+}
+
+// --- Registry --------------------------------------------------------------------------------
+
+Registry& Registry::instance()
+{
+    static Registry r;
+    return r;
+}
+
+void Registry::add(const QString& name, Factory factory) { factories_[name] = std::move(factory); }
+
+bool Registry::knows(const QString& name) const { return factories_.count(name) != 0; }
+
+Form* Registry::find(const QString& name) const
+{
+    auto it = loaded_.find(name);
+    return it == loaded_.end() ? nullptr : it->second.data();
+}
+
+bool Registry::IsLoaded(const QString& name) const { return find(name) != nullptr; }
+
+Form* Registry::Load(const QString& name)
+{
+    if (Form* f = find(name))
+        return f;
+    auto it = factories_.find(name);
+    if (it == factories_.end())
+        throw std::invalid_argument("unknown window: " + name.toStdString());
+    Form* f = it->second();
+    f->formName_ = name;
+    f->setObjectName(name);
+    f->loaded_ = true;
+    // Known before its load step runs, so that the step finds its own window.
+    loaded_[name] = f;
+    QPointer<Form> keep(f);
+    guarded([f] { f->Form_Load(); });
+    return keep.data() ? keep.data() : f;
+}
+
+bool Registry::Unload(const QString& name)
+{
+    Form* f = find(name);
+    return f ? Unload(f) : true;
+}
+
+bool Registry::Unload(Form* f)
+{
+    if (!f || !f->loaded_ || f->unloading_)
+        return true;
+    bool cancel = false;
+    guarded([&] { f->Form_QueryUnload(cancel); });
+    if (cancel)
+        return false;
+    f->unloading_ = true;
+    guarded([f] { f->Form_Unload(); });
+    f->loaded_ = false;
+    auto it = loaded_.find(f->formName_);
+    if (it != loaded_.end() && it->second == f)
+        loaded_.erase(it);
+    if (g_lastActive == f)
+        g_lastActive = nullptr;
+    f->hide();
+    // The window may be unloading from inside its own handler: destroy it once that returns.
+    f->deleteLater();
+    return true;
+}
+
+Form* Registry::Show(const QString& name, bool modal)
+{
+    Form* f = Load(name);
+    if (!f || !f->loaded_)
+        return f;
+    if (modal)
+        showModal(f);
+    else
+        f->Show();
+    return f;
+}
+
+void Registry::showModal(Form* f)
+{
+    if (!f)
+        return;
+    if (g_modal) {
+        g_modal->run(*f);
+        return;
+    }
+    QPointer<Form> keep(f);
+    f->setWindowModality(Qt::ApplicationModal);
+    f->Show();
+    if (!f->isVisible())
+        return;
+    QEventLoop loop;
+    f->modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (keep) {
+        keep->modalLoop_ = nullptr;
+        keep->setWindowModality(Qt::NonModal);
+    }
+}
+
+std::vector<Form*> Registry::loadedForms() const
+{
+    std::vector<Form*> out;
+    for (const auto& [name, f] : loaded_)
+        if (f)
+            out.push_back(f.data());
+    return out;
+}
+
+void Registry::UnloadAll()
+{
+    for (Form* f : loadedForms())
+        Unload(f);
+    // Windows whose QueryUnload kept them go as well.
+    for (Form* f : loadedForms()) {
+        f->unloading_ = true;
+        guarded([f] { f->Form_Unload(); });
+        f->loaded_ = false;
+        f->hide();
+        f->deleteLater();
+    }
+    loaded_.clear();
+    g_lastActive = nullptr;
+}
+
+void Registry::setMainFrame(QWidget* frame)
+{
+    frame_ = frame;
+    if (frame) {
+        static FrameWatch* watch = new FrameWatch(qApp);
+        frame->installEventFilter(watch);
+    }
+}
+
+} // namespace forms

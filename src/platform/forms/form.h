@@ -1,0 +1,195 @@
+#pragma once
+// The window base and the registry that keeps one instance per window class.
+
+#include "platform/forms/geometry.h"
+#include "platform/forms/guard.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+class QEventLoop;
+
+namespace forms {
+
+class Form;
+
+// A window: a top-level window of its own in front of the main frame. Its controls are made in
+// the constructor; Form_Load runs when the registry loads it, Form_Unload when it unloads it.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The class name the registry knows the window by.
+    QString FormName() const { return formName_; }
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& t) { setWindowTitle(t); }
+
+    // Outer geometry in twips (the client area: the windows have no frame of their own here).
+    int Left() const { return int(pixelsToTwips(x())); }
+    int Top() const { return int(pixelsToTwips(y())); }
+    int Width() const { return int(pixelsToTwips(width())); }
+    int Height() const { return int(pixelsToTwips(height())); }
+    void setLeft(int t) { move(twipsToPixels(t), y()); }
+    void setTop(int t) { move(x(), twipsToPixels(t)); }
+    void setWidth(int t) { resize(twipsToPixels(t), height()); }
+    void setHeight(int t) { resize(width(), twipsToPixels(t)); }
+    void Move(int left, int top, int width, int height) { moveTwips(this, left, top, width, height); }
+    int ScaleWidth() const { return Width(); }
+    int ScaleHeight() const { return Height(); }
+    void setBackColor(OleColor c);
+    bool Visible() const { return isVisible(); }
+
+    // Shows the window (it is loaded already, being an object); modal through the registry.
+    void Show();
+    void Hide() { hide(); }
+
+    // How many times Form_Activate ran (for tests and diagnostics).
+    int activations() const { return activations_; }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    // Set cancel to true to keep the window.
+    virtual void Form_QueryUnload(bool& cancel) { (void)cancel; }
+    virtual void Form_Unload() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend class Registry;
+    QString formName_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    int activations_ = 0;
+};
+
+// The seam for modal windows: while installed, a modal show runs the next scripted step on the
+// window instead of waiting for the user; the window is then hidden (when still loaded).
+class ModalScript {
+public:
+    using Step = std::function<void(Form&)>;
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    void then(Step step) { steps_.push_back(std::move(step)); }
+    // Names of the windows shown modally, in order.
+    const std::vector<QString>& shown() const { return shown_; }
+
+    void run(Form& form);
+
+private:
+    std::deque<Step> steps_;
+    std::vector<QString> shown_;
+    ModalScript* previous_;
+};
+
+// One instance per window class. Windows are registered by name with a factory; the templates
+// below register on first use under the name given by T::kFormName when present.
+class Registry {
+public:
+    using Factory = std::function<Form*()>;
+    static Registry& instance();
+
+    void add(const QString& name, Factory factory);
+    bool knows(const QString& name) const;
+
+    // Creates the window and runs its load step; does nothing when loaded. Returns the window.
+    Form* Load(const QString& name);
+    // Runs the unload step and destroys the window; false when its QueryUnload kept it.
+    bool Unload(const QString& name);
+    bool Unload(Form* form);
+    // Loads when needed and shows; modal waits until the window is hidden or unloaded.
+    Form* Show(const QString& name, bool modal = false);
+    bool IsLoaded(const QString& name) const;
+    Form* find(const QString& name) const;
+    std::vector<Form*> loadedForms() const;
+    // Unloads every window (at exit and between tests).
+    void UnloadAll();
+
+    // The main frame the windows stand in front of (nullptr: free-standing windows).
+    void setMainFrame(QWidget* frame);
+    QWidget* mainFrame() const { return frame_; }
+
+    // Shows a loaded window modally (through the seam when one is installed).
+    void showModal(Form* form);
+
+private:
+    Registry() = default;
+    std::map<QString, Factory> factories_;
+    std::map<QString, QPointer<Form>> loaded_;
+    QPointer<QWidget> frame_;
+};
+
+template <class T>
+QString formNameOf()
+{
+    if constexpr (requires { T::kFormName; })
+        return QString::fromUtf8(T::kFormName);
+    else
+        return QString::fromLatin1(typeid(T).name());
+}
+
+template <class T>
+void registerForm()
+{
+    Registry& r = Registry::instance();
+    const QString name = formNameOf<T>();
+    if (!r.knows(name))
+        r.add(name, [] { return new T; });
+}
+
+// The window of class T, loaded first when it is not: touching a window loads it.
+template <class T>
+T* form()
+{
+    registerForm<T>();
+    return static_cast<T*>(Registry::instance().Load(formNameOf<T>()));
+}
+
+template <class T>
+T* Load() { return form<T>(); }
+
+template <class T>
+bool Unload()
+{
+    registerForm<T>();
+    return Registry::instance().Unload(formNameOf<T>());
+}
+
+template <class T>
+T* Show(bool modal = false)
+{
+    registerForm<T>();
+    return static_cast<T*>(Registry::instance().Show(formNameOf<T>(), modal));
+}
+
+template <class T>
+bool IsLoaded()
+{
+    return Registry::instance().IsLoaded(formNameOf<T>());
+}
+
+// The window loaded under this name, or nullptr: never loads.
+template <class T>
+T* loadedForm()
+{
+    return static_cast<T*>(Registry::instance().find(formNameOf<T>()));
+}
+
+} // namespace forms

@@ -1,0 +1,165 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/message_box.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+// What a window's load step read, standing in for the shared variables.
+QString g_mode;
+QStringList g_events;
+
+class frmПроба : public forms::Form {
+public:
+    static constexpr const char* kFormName = "frmПроба";
+    frmПроба()
+    {
+        Combo1 = new forms::ComboBox(this);
+        Command1 = new forms::CommandButton(this);
+        Command1->Click.connect([this] { forms::Registry::instance().Unload(this); });
+    }
+    forms::ComboBox* Combo1;
+    forms::CommandButton* Command1;
+    QString modeAtLoad;
+
+protected:
+    void Form_Load() override
+    {
+        modeAtLoad = g_mode;
+        Combo1->setText(g_mode);
+        g_events << "Load";
+    }
+    void Form_Activate() override { g_events << "Activate"; }
+    void Form_Unload() override { g_events << "Unload"; }
+};
+
+class frmДругое : public forms::Form {
+public:
+    static constexpr const char* kFormName = "frmДругое";
+    bool keep = false;
+
+protected:
+    void Form_Activate() override { g_events << "Other Activate"; }
+    void Form_QueryUnload(bool& cancel) override { cancel = keep; }
+};
+
+struct RegistryTest : ::testing::Test {
+    void SetUp() override
+    {
+        g_mode.clear();
+        g_events.clear();
+    }
+    void TearDown() override
+    {
+        forms::Registry::instance().UnloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void activate(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryTest, TouchingAControlLoadsTheWindowOnceWithTheVariablesSetBefore)
+{
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
+    g_mode = "Продажа";
+    const QString text = forms::form<frmПроба>()->Combo1->Text();
+    EXPECT_EQ(text, "Продажа");
+    EXPECT_TRUE(forms::IsLoaded<frmПроба>());
+    g_mode = "Покупка";
+    EXPECT_EQ(forms::form<frmПроба>()->modeAtLoad, "Продажа"); // the same instance, not loaded again
+    EXPECT_EQ(g_events, QStringList{"Load"});
+    EXPECT_EQ(forms::Registry::instance().find("frmПроба"), forms::form<frmПроба>());
+}
+
+TEST_F(RegistryTest, UnloadDestroysTheWindowAndTheNextLoadStartsAfresh)
+{
+    g_mode = "Продажа";
+    QPointer<frmПроба> first = forms::Load<frmПроба>();
+    first->Combo1->AddItem("Склад 1");
+    EXPECT_TRUE(forms::Unload<frmПроба>());
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    g_mode = "Покупка";
+    frmПроба* second = forms::form<frmПроба>();
+    EXPECT_EQ(second->Combo1->ListCount(), 0);
+    EXPECT_EQ(second->modeAtLoad, "Покупка");
+    EXPECT_EQ(g_events, (QStringList{"Load", "Unload", "Load"}));
+    EXPECT_TRUE(forms::Unload<frmДругое>()); // not loaded: nothing to do
+}
+
+TEST_F(RegistryTest, AWindowMayUnloadItselfFromItsOwnHandler)
+{
+    frmПроба* f = forms::Show<frmПроба>();
+    EXPECT_TRUE(f->isVisible());
+    QPointer<frmПроба> watch(f);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(RegistryTest, ClosingAWindowUnloadsItUnlessItsQueryUnloadKeepsIt)
+{
+    auto* other = forms::Show<frmДругое>();
+    other->keep = true;
+    other->close();
+    EXPECT_TRUE(forms::IsLoaded<frmДругое>());
+    EXPECT_FALSE(forms::Unload<frmДругое>());
+    other->keep = false;
+    other->close();
+    EXPECT_FALSE(forms::IsLoaded<frmДругое>());
+}
+
+TEST_F(RegistryTest, ActivateComesFromAnotherWindowNotFromTheWindowsOwnMessageBox)
+{
+    frmПроба* f = forms::Show<frmПроба>();
+    activate(f);
+    {
+        QMessageBox box(f);
+        box.setText("Проверка");
+        activate(&box);
+        box.close();
+    }
+    activate(f);
+    auto* other = forms::Show<frmДругое>();
+    activate(other);
+    activate(f);
+    EXPECT_EQ(g_events, (QStringList{"Load", "Activate", "Other Activate", "Activate"}));
+}
+
+TEST_F(RegistryTest, ModalShowRunsTheScriptedStepAndReturns)
+{
+    forms::ModalScript script;
+    script.then([](forms::Form& f) { static_cast<frmПроба&>(f).Combo1->setText("выбрано"); });
+    g_mode = "Касса";
+    forms::Show<frmПроба>(true);
+    EXPECT_EQ(script.shown(), std::vector<QString>{"frmПроба"});
+    ASSERT_TRUE(forms::IsLoaded<frmПроба>());
+    EXPECT_EQ(forms::form<frmПроба>()->Combo1->Text(), "выбрано");
+    EXPECT_FALSE(forms::form<frmПроба>()->isVisible());
+
+    // A step that unloads the window is fine too.
+    script.then([](forms::Form&) { forms::Unload<frmПроба>(); });
+    forms::Show<frmПроба>(true);
+    EXPECT_FALSE(forms::IsLoaded<frmПроба>());
+}
+
+TEST_F(RegistryTest, AnUnknownWindowNameIsRefused)
+{
+    EXPECT_THROW(forms::Registry::instance().Load("frmНет"), std::invalid_argument);
+}

@@ -48,13 +48,14 @@ struct Stand {
 
 } // namespace
 
-void registerProgramWindows()
+void registerProgramWindows(bool replaceAll)
 {
-    forms::registerForm<frmСхема2>();
-    forms::registerForm<frmПароль>();
-    forms::registerForm<frmСправка>();
-    forms::registerForm<frmAbout>();
-    forms::registerForm<frmОсновноеМеню>();
+    forms::Registry& r = forms::Registry::instance();
+    r.add(wnd::kScheme, [] { return new frmСхема2; });
+    r.add(wnd::kLogin, [] { return new frmПароль; });
+    r.add(wnd::kHelp, [] { return new frmСправка; });
+    r.add(wnd::kAbout, [] { return new frmAbout; });
+    r.add(wnd::kMenuDiagram, [] { return new frmОсновноеМеню; });
 
     // Windows of the documents, stock, cash and reports register themselves above this line as
     // they come; a name already known keeps its own window.
@@ -68,9 +69,8 @@ void registerProgramWindows()
         {wnd::kCashBook, QStringLiteral("Касса"), {}},
         {wnd::kPriceList, QStringLiteral("Перечень накладных"), {}},
     };
-    forms::Registry& r = forms::Registry::instance();
     for (const Stand& s : stands) {
-        if (r.knows(s.name))
+        if (r.knows(s.name) && !replaceAll)
             continue;
         const QString caption = s.caption;
         const QStringList combos = s.combos;

@@ -83,6 +83,13 @@ public:
         this->setFont(f);
     }
     bool FontBold() const { return this->font().bold(); }
+    void setFontUnderline(bool on)
+    {
+        QFont f = this->font();
+        f.setUnderline(on);
+        this->setFont(f);
+    }
+    void setToolTipText(const QString& t) { this->setToolTip(t); }
 
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
@@ -131,6 +138,8 @@ public:
     int Alignment() const;
     void setAlignment(int a);
     void setWordWrap(bool on) { QLabel::setWordWrap(on); }
+    // 0 transparent, 1 opaque (filled with BackColor).
+    void setBackStyle(int style) { setAutoFillBackground(style != 0); }
 
     Event<> Click;
     Event<> DblClick;
@@ -148,6 +157,12 @@ public:
     void setCaption(const QString& t) { setText(t); }
     // Runs Click as a user's press does.
     void Press() { Click.fire(); }
+    // A picture button shows its picture in place of (or beside) the caption.
+    void setPicture(const QPixmap& p)
+    {
+        setIcon(QIcon(p));
+        setIconSize(p.size());
+    }
 
     Event<> Click;
 

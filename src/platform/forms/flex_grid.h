@@ -105,7 +105,10 @@ public:
 
     bool Enabled() const { return isEnabled(); }
     void setEnabledState(bool on) { setEnabled(on); }
-    bool Visible() const { return isVisible(); }
+    bool Visible() const { return !isHidden(); }
+    // Off while a long fill runs: the grid paints once when it is switched back on.
+    bool Redraw() const { return updatesEnabled(); }
+    void setRedraw(bool on) { setUpdatesEnabled(on); if (on) viewport()->update(); }
 
     // Geometry in twips.
     int Left() const;

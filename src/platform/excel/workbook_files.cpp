@@ -1,0 +1,261 @@
+#include "platform/excel/workbook_files.h"
+
+#include "platform/excel/application.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+#include <tuple>
+
+namespace excel {
+
+// --- writing -------------------------------------------------------------------------------
+
+namespace {
+
+lxw_format_alignments alignmentOf(int alignment)
+{
+    switch (alignment) {
+    case xlLeft: return LXW_ALIGN_LEFT;
+    case xlCenter: return LXW_ALIGN_CENTER;
+    case xlRight: return LXW_ALIGN_RIGHT;
+    default: return LXW_ALIGN_NONE;
+    }
+}
+
+uint8_t borderOf(int lineStyle)
+{
+    if (lineStyle <= 0)
+        return LXW_BORDER_NONE;
+    return lineStyle == 3 ? LXW_BORDER_HAIR : LXW_BORDER_THIN;
+}
+
+size_t qHashFormat(const CellFormat& f)
+{
+    return qHashMulti(0, f.fontName, f.fontSize, f.bold, f.horizontalAlignment, f.borderTop,
+                      f.borderBottom, f.borderLeft, f.borderRight);
+}
+
+struct FormatKey {
+    CellFormat format;
+    bool operator==(const FormatKey& o) const { return format == o.format; }
+};
+size_t qHash(const FormatKey& k, size_t = 0) { return qHashFormat(k.format); }
+
+// One libxlsxwriter format per distinct cell format; the default format is a null pointer.
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* book) : book_(book) {}
+    lxw_format* get(const CellFormat& f)
+    {
+        if (f == CellFormat())
+            return nullptr;
+        auto it = formats_.constFind(FormatKey{f});
+        if (it != formats_.cend())
+            return it.value();
+        lxw_format* fmt = workbook_add_format(book_);
+        if (!fmt)
+            throw Error(QStringLiteral("Недостаточно памяти для книги"));
+        if (!f.fontName.isEmpty())
+            format_set_font_name(fmt, f.fontName.toUtf8().constData());
+        if (f.fontSize > 0)
+            format_set_font_size(fmt, f.fontSize);
+        if (f.bold)
+            format_set_bold(fmt);
+        if (const auto a = alignmentOf(f.horizontalAlignment); a != LXW_ALIGN_NONE)
+            format_set_align(fmt, a);
+        format_set_top(fmt, borderOf(f.borderTop));
+        format_set_bottom(fmt, borderOf(f.borderBottom));
+        format_set_left(fmt, borderOf(f.borderLeft));
+        format_set_right(fmt, borderOf(f.borderRight));
+        formats_.insert(FormatKey{f}, fmt);
+        return fmt;
+    }
+
+private:
+    lxw_workbook* book_;
+    QHash<FormatKey, lxw_format*> formats_;
+};
+
+void check(lxw_error err, const char* what)
+{
+    if (err != LXW_NO_ERROR)
+        throw Error(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(err))));
+}
+
+void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& formats)
+{
+    const PageSetup& page = sheet.PageSetup();
+    if (page.Orientation() == xlLandscape)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    worksheet_set_margins(ws, page.LeftMargin() / 72.0, page.RightMargin() / 72.0,
+                          page.TopMargin() / 72.0, page.BottomMargin() / 72.0);
+
+    for (const auto& [column, width] : sheet.columnWidths()) {
+        lxw_row_col_options hidden = {};
+        hidden.hidden = width == 0 ? 1 : 0;  // width 0 alone is not hidden
+        check(worksheet_set_column_opt(ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr,
+                                       width == 0 ? &hidden : nullptr),
+              "column");
+    }
+
+    QByteArray utf8;
+    sheet.forEachCell([&](int row, int column, const Cell& cell) {
+        const lxw_row_t r = lxw_row_t(row - 1);
+        const lxw_col_t c = lxw_col_t(column - 1);
+        lxw_format* fmt = formats.get(cell.format);
+        if (const auto* text = std::get_if<QString>(&cell.value)) {
+            if (text->isEmpty()) {
+                check(worksheet_write_blank(ws, r, c, fmt), "cell");
+            } else {
+                utf8 = text->toUtf8();
+                // Written as a string, never as a formula, whatever it begins with.
+                check(worksheet_write_string(ws, r, c, utf8.constData(), fmt), "cell");
+            }
+        } else if (const auto* number = std::get_if<double>(&cell.value)) {
+            check(worksheet_write_number(ws, r, c, *number, fmt), "cell");
+        } else if (fmt) {
+            check(worksheet_write_blank(ws, r, c, fmt), "cell");
+        }
+    });
+}
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* b) const { if (b) workbook_close(b); }
+};
+
+} // namespace
+
+void writeXlsx(const Workbook& book, const QString& path, const QString& title)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    // Texts handed to the library stay alive until the file is closed, whatever it copies.
+    QByteArray titleUtf8 = title.toUtf8();
+    std::vector<QByteArray> names;
+    names.reserve(size_t(book.SheetCount()));
+    lxw_workbook_options options = {};
+    options.tmpdir = tmpdir.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
+    if (!wb)
+        throw Error(QStringLiteral("не удалось начать файл %1").arg(path));
+
+    try {
+        lxw_doc_properties properties = {};
+        properties.title = titleUtf8.data();
+        check(workbook_set_properties(wb.get(), &properties), "properties");
+
+        FormatCache formats(wb.get());
+        for (int i = 1; i <= book.SheetCount(); ++i) {
+            const Worksheet& sheet = book.sheetAt(i);
+            names.push_back(sheet.Name().toUtf8());
+            lxw_worksheet* ws = workbook_add_worksheet(wb.get(), names.back().constData());
+            if (!ws)
+                throw Error(QStringLiteral("не удалось добавить лист %1").arg(sheet.Name()));
+            writeSheet(ws, sheet, formats);
+            if (&sheet == &book.ActiveSheet())
+                worksheet_activate(ws);
+        }
+    } catch (...) {
+        wb.reset();  // no half-written file is left behind
+        QFile::remove(path);
+        throw;
+    }
+    const lxw_error err = workbook_close(wb.release());
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(path);
+        throw Error(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+    }
+}
+
+// --- the output folder and the hand-over -------------------------------------------------------
+
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+OpenScript*& currentScript()
+{
+    static OpenScript* script = nullptr;
+    return script;
+}
+
+QString safeFileStem(const QString& caption)
+{
+    QString stem;
+    for (QChar ch : caption)
+        stem += (ch.isLetterOrNumber() || ch == u'-' || ch == u'_') ? ch : QChar(u'_');
+    return stem.isEmpty() ? QStringLiteral("Книга") : stem.left(40);
+}
+
+} // namespace
+
+QString outputFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    // Kept after exit: the spreadsheet program may still be reading the files.
+    static QTemporaryDir* dir = [] {
+        auto* d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/torvex-XXXXXX"));
+        d->setAutoRemove(false);
+        return d;
+    }();
+    if (!dir->isValid())
+        throw Error(QStringLiteral("не удалось создать временную папку: %1").arg(dir->errorString()));
+    return dir->path();
+}
+
+void setOutputFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString newWorkbookPath(const QString& caption)
+{
+    const QString folder = outputFolder();
+    QTemporaryFile file(folder + QChar('/') + safeFileStem(caption) + QStringLiteral("-XXXXXX.xlsx"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw Error(QStringLiteral("не удалось создать файл в папке %1: %2").arg(folder, file.errorString()));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return file.fileName();
+}
+
+bool openWorkbookFile(const QString& path)
+{
+    if (OpenScript* script = currentScript())
+        return script->take(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+OpenScript::OpenScript(bool succeed) : succeed_(succeed), previous_(currentScript())
+{
+    currentScript() = this;
+}
+
+OpenScript::~OpenScript()
+{
+    currentScript() = previous_;
+}
+
+bool OpenScript::take(const QString& path)
+{
+    opened_.push_back(path);
+    return succeed_;
+}
+
+} // namespace excel

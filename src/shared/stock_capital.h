@@ -1,0 +1,7 @@
+#pragma once
+// The value of the goods in stock at the latest purchase price of each item.
+
+// Adds to Amount, for every stock row with a positive quantity, the quantity times the purchase
+// price of the item's most recent journal line, each row rounded to kopecks. The caller zeroes
+// Amount first. GoodsGroup, ItemName and the goods card variables are left as the last row's.
+void ComputeStockCapital();

@@ -1,0 +1,289 @@
+#include "platform/excel/application.h"
+#include "platform/excel/workbook_files.h"
+#include "platform/forms/message_box.h"
+#include "support/qt_printers.h"
+#include "support/xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace excel;
+
+TEST(ExcelAddress, ColumnLettersBothWays)
+{
+    const struct { int number; const char* letters; } cases[] = {
+        {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
+        {16384, "XFD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(columnLetters(c.number), QString::fromLatin1(c.letters)) << c.number;
+        EXPECT_EQ(columnNumber(QString::fromLatin1(c.letters)), c.number) << c.letters;
+    }
+    EXPECT_EQ(columnNumber(QStringLiteral("ab")), 28);
+    EXPECT_THROW(columnLetters(0), Error);
+    EXPECT_THROW(columnLetters(16385), Error);
+    EXPECT_EQ(columnNumber(QStringLiteral("XFE")), 0);
+    EXPECT_EQ(columnNumber(QStringLiteral("A1")), 0);
+}
+
+TEST(ExcelAddress, ParsesCellsAreasAndWholeColumns)
+{
+    EXPECT_EQ(parseAddress(QStringLiteral("A5")), (CellArea{5, 1, 5, 1}));
+    EXPECT_EQ(parseAddress(QStringLiteral("$AB$12")), (CellArea{12, 28, 12, 28}));
+    EXPECT_EQ(parseAddress(QStringLiteral("A5:H5")), (CellArea{5, 1, 5, 8}));
+    EXPECT_EQ(parseAddress(QStringLiteral("H7:A5")), (CellArea{5, 1, 7, 8}));
+    EXPECT_EQ(parseAddress(QStringLiteral("B:C")), (CellArea{1, 2, kMaxRow, 3}));
+    for (const char* bad : {"", "5", "A", "A0", "A-1", "1A", "A1:", ":B2", "A1:B", "Я1", "A1048577", "A1:B2:C3"})
+        EXPECT_THROW(parseAddress(QString::fromUtf8(bad)), Error) << bad;
+}
+
+TEST(ExcelModel, SheetsAddGoesInFrontOfTheActiveSheetAndActivatesIt)
+{
+    Application app;
+    Workbook& book = app.Workbooks().Add();
+    ASSERT_EQ(book.Sheets().Count(), 1);
+    book.Sheets().Add();
+    book.Sheets().Add();
+    ASSERT_EQ(book.Sheets().Count(), 3);
+    // Each new sheet stands before the one that was active, so tab order is newest first.
+    EXPECT_EQ(book.Worksheets(1).Name(), QStringLiteral("Лист3"));
+    EXPECT_EQ(book.Worksheets(3).Name(), QStringLiteral("Лист1"));
+    EXPECT_EQ(app.ActiveSheet().Name(), QStringLiteral("Лист3"));
+
+    book.Worksheets(3).Activate();
+    book.Sheets().Add();
+    EXPECT_EQ(book.Worksheets(3).Name(), QStringLiteral("Лист4"));
+    EXPECT_EQ(book.Worksheets(4).Name(), QStringLiteral("Лист1"));
+    EXPECT_THROW(book.Worksheets(5), Error);
+    EXPECT_THROW(book.Worksheets(0), Error);
+}
+
+TEST(ExcelModel, RangesAndCellsSetValuesFormatsBordersAndWidths)
+{
+    Application app;
+    EXPECT_THROW(app.ActiveSheet(), Error);
+    app.Workbooks().Add();
+    Worksheet& sheet = app.ActiveSheet();
+
+    sheet.Range(QStringLiteral("A5:C5")).Font().setSize(8);
+    sheet.Cells(5, 2).setValue(QStringLiteral("=SUM(A1:A4)"));
+    sheet.Cells(5, 1).setValue(7);
+    sheet.Cells(5, 3).setHorizontalAlignment(xlCenter);
+    sheet.Cells(1, 1).Font().setBold(true);
+    sheet.Cells(1, 1).Font().setName(QStringLiteral("Times New Roman"));
+
+    EXPECT_EQ(std::get<double>(sheet.valueAt(5, 1)), 7.0);
+    EXPECT_EQ(std::get<QString>(sheet.valueAt(5, 2)), QStringLiteral("=SUM(A1:A4)"));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(sheet.valueAt(5, 3)));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(sheet.Cells(5, c).Font().Size(), 8) << c;
+    EXPECT_EQ(sheet.Cells(5, 4).Font().Size(), 0);
+    EXPECT_EQ(sheet.Range(QStringLiteral("C5")).HorizontalAlignment(), xlCenter);
+    EXPECT_TRUE(sheet.Cells(1, 1).Font().Bold());
+    EXPECT_EQ(sheet.Cells(1, 1).Font().Name(), QStringLiteral("Times New Roman"));
+
+    // A frame around an area draws only its outer edges.
+    sheet.Range(QStringLiteral("B2:C3")).BorderAround(3);
+    const CellFormat b2 = sheet.cellAt(2, 2)->format, c3 = sheet.cellAt(3, 3)->format;
+    EXPECT_EQ(b2.borderTop, 3);
+    EXPECT_EQ(b2.borderLeft, 3);
+    EXPECT_EQ(b2.borderRight, 0);
+    EXPECT_EQ(b2.borderBottom, 0);
+    EXPECT_EQ(c3.borderBottom, 3);
+    EXPECT_EQ(c3.borderRight, 3);
+    sheet.Range(QStringLiteral("B2:C3")).BorderAround(xlLineStyleNone);
+    EXPECT_EQ(sheet.cellAt(2, 2)->format.borderTop, 0);
+
+    // A width belongs to the whole column, whichever cell it was set through.
+    sheet.Range(QStringLiteral("AB7")).setColumnWidth(1000.0 / 110);
+    EXPECT_DOUBLE_EQ(sheet.Range(QStringLiteral("AB1")).ColumnWidth(), 1000.0 / 110);
+    EXPECT_DOUBLE_EQ(sheet.Cells(1, 27).ColumnWidth(), kDefaultColumnWidth);
+
+    EXPECT_THROW(sheet.Cells(0, 1), Error);
+    EXPECT_THROW(sheet.Cells(1, 0), Error);
+    EXPECT_THROW(sheet.Cells(1, 1).setHorizontalAlignment(5), Error);
+    EXPECT_THROW(sheet.Cells(1, 1).setColumnWidth(-1), Error);
+    EXPECT_THROW(sheet.Cells(1, 1).Font().setSize(0), Error);
+    EXPECT_THROW(sheet.PageSetup().setOrientation(3), Error);
+    EXPECT_THROW(sheet.Range(QStringLiteral("A:A")).setValue(1), Error);
+}
+
+namespace {
+
+// A folder for written workbooks and a recorder in place of the desktop.
+class WrittenWorkbooks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setOutputFolder(dir.path());
+    }
+    void TearDown() override { setOutputFolder(QString()); }
+
+    QTemporaryDir dir;
+    OpenScript opened;
+    forms::MessageScript messages;
+};
+
+} // namespace
+
+TEST_F(WrittenWorkbooks, VisibleWritesAnXlsxThatReadsBackCellForCell)
+{
+    Application app;
+    app.setCaption(QStringLiteral("ОТЧЕТ"));
+    Workbook& book = app.Workbooks().Add();
+    Worksheet& first = app.Worksheets(1);
+    first.PageSetup().setOrientation(xlLandscape);
+    first.PageSetup().setLeftMargin(app.InchesToPoints(0.8));
+    first.PageSetup().setTopMargin(app.InchesToPoints(0.35));
+    first.Cells(1, 1).setValue(QStringLiteral("Остатки товара"));
+    first.Cells(1, 1).Font().setBold(true);
+    first.Cells(1, 1).Font().setName(QStringLiteral("Times New Roman"));
+    first.Cells(1, 1).Font().setSize(12);
+    first.Cells(4, 1).setValue(QStringLiteral("№"));
+    first.Cells(4, 1).BorderAround(1);
+    first.Cells(4, 1).setHorizontalAlignment(xlCenter);
+    first.Cells(5, 1).setValue(1);
+    first.Cells(5, 1).BorderAround(3);
+    first.Cells(5, 2).setValue(QStringLiteral("=1+1"));
+    first.Cells(5, 28).setValue(2.5);
+    first.Range(QStringLiteral("A5:C5")).Font().setSize(8);
+    first.Range(QStringLiteral("A1")).setColumnWidth(5);
+    first.Range(QStringLiteral("B1")).setColumnWidth(0);
+    first.Range(QStringLiteral("C1")).setColumnWidth(3500.0 / 110);
+    book.Sheets().Add().Cells(1, 2).setValue(QStringLiteral("Лист №1"));
+
+    app.setVisible(true);
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join(u'\n').toStdString();
+    ASSERT_EQ(opened.opened().size(), 1);
+    const QString path = opened.opened().front();
+    EXPECT_EQ(book.FullName(), path);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx")));
+
+    const support::XlsxBook read = support::readXlsx(path);
+    EXPECT_EQ(read.title, QStringLiteral("ОТЧЕТ"));
+    ASSERT_EQ(read.sheets.size(), 2u);
+    EXPECT_EQ(read.sheets[0].name, QStringLiteral("Лист2"));
+    EXPECT_EQ(read.sheets[1].name, QStringLiteral("Лист1"));
+    EXPECT_EQ(read.activeSheet, 0);
+    EXPECT_EQ(read.sheets[0].text(QStringLiteral("B1")), QStringLiteral("Лист №1"));
+    EXPECT_EQ(read.sheets[0].orientation, QStringLiteral("portrait"));
+
+    const support::XlsxSheet& s = read.sheets[1];
+    EXPECT_EQ(s.orientation, QStringLiteral("landscape"));
+    EXPECT_NEAR(s.leftMargin, 0.8, 1e-9);
+    EXPECT_NEAR(s.topMargin, 0.35, 1e-9);
+
+    const support::XlsxCell* title = s.cell(QStringLiteral("A1"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text, QStringLiteral("Остатки товара"));
+    EXPECT_FALSE(title->isNumber);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(title->fontName, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(title->fontSize, 12);
+
+    const support::XlsxCell* heading = s.cell(QStringLiteral("A4"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->alignment, QStringLiteral("center"));
+    EXPECT_EQ(heading->borderTop, QStringLiteral("thin"));
+    EXPECT_EQ(heading->borderRight, QStringLiteral("thin"));
+
+    const support::XlsxCell* number = s.cell(QStringLiteral("A5"));
+    ASSERT_TRUE(number);
+    EXPECT_TRUE(number->isNumber);
+    EXPECT_EQ(number->number, 1);
+    EXPECT_EQ(number->fontSize, 8);
+    EXPECT_EQ(number->borderBottom, QStringLiteral("hair"));
+    EXPECT_FALSE(number->bold);
+
+    const support::XlsxCell* formulaLike = s.cell(QStringLiteral("B5"));
+    ASSERT_TRUE(formulaLike);  // the reader refuses a formula cell outright
+    EXPECT_FALSE(formulaLike->isNumber);
+    EXPECT_EQ(formulaLike->text, QStringLiteral("=1+1"));
+    EXPECT_EQ(s.text(QStringLiteral("C5")), QString());
+    ASSERT_TRUE(s.cell(QStringLiteral("C5")));  // formatted though empty
+    EXPECT_EQ(s.cell(QStringLiteral("C5"))->fontSize, 8);
+    ASSERT_TRUE(s.cell(QStringLiteral("AB5")));
+    EXPECT_EQ(s.cell(QStringLiteral("AB5"))->number, 2.5);
+
+    ASSERT_TRUE(s.columns.count(1) && s.columns.count(2) && s.columns.count(3));
+    EXPECT_NEAR(s.columns.at(1).width, 5, 1.0);  // the file stores widths padded to whole pixels
+    EXPECT_FALSE(s.columns.at(1).hidden);
+    EXPECT_EQ(s.columns.at(2).width, 0);
+    EXPECT_TRUE(s.columns.at(2).hidden);
+    EXPECT_NEAR(s.columns.at(3).width, 3500.0 / 110, 1.0);
+
+    // Shown once: making it visible again writes nothing new.
+    app.setVisible(false);
+    app.setVisible(true);
+    EXPECT_EQ(opened.opened().size(), 1);
+}
+
+TEST_F(WrittenWorkbooks, EveryWorkbookGetsItsOwnFile)
+{
+    Application a, b;
+    a.setCaption(QStringLiteral("ОТЧЕТ"));
+    b.setCaption(QStringLiteral("ОТЧЕТ"));
+    a.Workbooks().Add().ActiveSheet().Cells(1, 1).setValue(QStringLiteral("первая"));
+    b.Workbooks().Add().ActiveSheet().Cells(1, 1).setValue(QStringLiteral("вторая"));
+    a.setVisible(true);
+    b.setVisible(true);
+    ASSERT_EQ(opened.opened().size(), 2);
+    EXPECT_NE(opened.opened()[0], opened.opened()[1]);
+    EXPECT_EQ(support::readXlsx(opened.opened()[0]).sheets[0].text(QStringLiteral("A1")), QStringLiteral("первая"));
+    EXPECT_EQ(support::readXlsx(opened.opened()[1]).sheets[0].text(QStringLiteral("A1")), QStringLiteral("вторая"));
+}
+
+TEST_F(WrittenWorkbooks, FailuresToWriteOrToOpenAreToldAndTheCallerGoesOn)
+{
+    {
+        opened.setSucceed(false);
+        Application app;
+        app.Workbooks().Add();
+        app.setVisible(true);
+        EXPECT_TRUE(app.Visible());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].prompt.startsWith(QStringLiteral("Не удалось открыть книгу")));
+        EXPECT_EQ(messages.shown()[0].style, forms::vbCritical);
+        EXPECT_TRUE(QFile::exists(opened.opened().front()));  // written; only the hand-over failed
+    }
+    messages.clear();
+    {
+        // A file where the folder should be: nothing can be written there.
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        setOutputFolder(blocker.fileName() + QStringLiteral("/sub"));
+        Application app;
+        app.Workbooks().Add();
+        app.setVisible(true);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].prompt.startsWith(QStringLiteral("Не удалось записать книгу")));
+        EXPECT_TRUE(app.ActiveWorkbook().FullName().isEmpty());
+        EXPECT_EQ(opened.opened().size(), 1);  // nothing more handed over
+    }
+}
+
+TEST(ExcelFiles, PrivateFolderIsTheOwnersAloneAndNamesAreUnique)
+{
+    setOutputFolder(QString());
+    const QString folder = outputFolder();
+    const QFileInfo info(folder);
+    ASSERT_TRUE(info.isDir());
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                    | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(folder.startsWith(QDir::tempPath()));
+    const QString a = newWorkbookPath(QStringLiteral("ОТЧЕТ"));
+    const QString b = newWorkbookPath(QStringLiteral("ОТЧЕТ"));
+    const QString c = newWorkbookPath(QStringLiteral("../x"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QFileInfo(c).absolutePath(), info.absoluteFilePath());  // a caption cannot leave the folder
+    for (const QString& p : {a, b, c})
+        QFile::remove(p);
+}

@@ -1,0 +1,473 @@
+#include "shared/database_lifecycle.h"
+
+#include "platform/db/connection.h"
+#include "platform/files/file_ops.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/status_line.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+using namespace lifecycle;
+
+namespace {
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every row of a table in key order: the key, then each field as type and value.
+std::vector<QStringList> dump(const QString& file, const QString& table)
+{
+    auto c = db::Connection::open(file);
+    const db::Recordset cols = c->query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    QStringList typed;
+    for (const auto& r : cols.rows())
+        typed << QStringLiteral("typeof(\"%1\") || ':' || ifnull(\"%1\", '')").arg(r[1].toString());
+    const db::Recordset rs = c->query(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY 1")
+                                          .arg(typed.join(','), table));
+    std::vector<QStringList> out;
+    for (const auto& row : rs.rows()) {
+        QStringList l;
+        for (const auto& v : row)
+            l << v.toString();
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The same rows without their keys.
+std::vector<QStringList> withoutKeys(std::vector<QStringList> rows)
+{
+    for (auto& r : rows)
+        r.removeFirst();
+    return rows;
+}
+
+void postLine(db::Connection& c, int line, int number, const QString& name)
+{
+    c.execute("INSERT INTO Отчет (Строка, Инфо, Вид, Откого, Кому, Номер, Дата, ФормаОп, Наименование, Кво, Цена, ЦенаР, Сумма, Группа) "
+              "VALUES (?, 'Ничего', 'Закупка', 'Поставщик', 'Склад', ?, ?, 'Ф', ?, 3, ?, ?, ?, 'ГРУППА')",
+              {line, number, QDate(2004, 6, 3), name, db::Money::fromRaw(123400), db::Money::fromRaw(150000),
+               db::Money::fromRaw(450000)});
+}
+
+int lines(const QString& file, const QString& name)
+{
+    return db::Connection::open(file)->scalar("SELECT count(*) FROM Отчет WHERE Наименование = ?", {name}).toInt();
+}
+
+class LifecycleTest : public support::FolderTest {
+protected:
+    void TearDown() override
+    {
+        files::setWriteFault(nullptr);
+        ResetLifecycle();
+        support::FolderTest::TearDown();
+    }
+
+    // A finished earlier run whose backup holds one line named `name`.
+    void makeBackupWith(const QString& name)
+    {
+        forms::MessageScript quiet;
+        ASSERT_TRUE(StartDatabase());
+        postLine(mainDb(), 1, 1, name);
+        ASSERT_TRUE(ExitSequence());
+        ResetLifecycle();
+    }
+
+    QStringList folderEntries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    forms::MessageScript script;
+};
+
+TEST_F(LifecycleTest, FirstRunStartsEmptyAndTheExitCreatesTheBackup)
+{
+    ASSERT_TRUE(StartDatabase());
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_TRUE(IsRunning());
+    ASSERT_TRUE(Shared.MainConnection);
+    for (const QString& table : schema::tables())
+        EXPECT_EQ(mainDb().scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt(), 0) << table.toStdString();
+    ASSERT_TRUE(Shared.SecondConnection);
+    EXPECT_EQ(Shared.SecondConnection->path(), helpFile());
+
+    postLine(mainDb(), 1, 1, "Чай");
+    ASSERT_TRUE(ExitSequence());
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_FALSE(IsRunning());
+    EXPECT_FALSE(Shared.MainConnection);
+    EXPECT_FALSE(Shared.SecondConnection);
+    EXPECT_EQ(forms::statusText(), "Досвидания!");
+    EXPECT_EQ(ValidateDatabaseFile(backupFile()), QString());
+    EXPECT_EQ(lines(backupFile(), "Чай"), 1);
+    // Nothing but the backup folder and the lock file remain; no temporary file is left.
+    EXPECT_EQ(folderEntries(), QStringList({files::FolderLock::lockFileName(), schema::kBackupFolder}));
+    EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList({schema::kWorkingFile}));
+}
+
+TEST_F(LifecycleTest, ExitRenumbersKeysAndKeepsEveryValue)
+{
+    ASSERT_TRUE(StartDatabase());
+    db::Connection& c = mainDb();
+    for (int i = 1; i <= 6; ++i)
+        postLine(c, 100 + i, 7 - i, QStringLiteral("Товар %1").arg(i));
+    c.execute("UPDATE Отчет SET ДатаОп = NULL, Инфо = 'ВозвраТ' WHERE Строка = 103");
+    c.execute("DELETE FROM Отчет WHERE Строка IN (101, 104)");
+    for (const char* code : {"12", "7", "007"})
+        c.execute("INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
+                  "VALUES (?, 'ГРУППА', 'Чай', 'ШТ', 'Склад', -5, 'F')", {QString(code)});
+    c.execute("DELETE FROM Товары WHERE Мкод = '12'");
+    c.execute("INSERT INTO Касса (Дата, КодОп, Статья, Сумма, ФормаОп, Предмет, Ключ) VALUES ('2004-06-03', 'Д', 'Выручка', 99, 'О', 'Чай', 105)");
+    c.execute("INSERT INTO Период (ДатаНач, ДатаКон, Склад) VALUES ('2004-01-01', NULL, 'Склад')");
+    // A temporary index left behind does not travel into the backup.
+    c.execute(schema::index::kCreateGroupName);
+
+    std::map<QString, std::vector<QStringList>> before;
+    for (const QString& table : schema::tables())
+        before[table] = withoutKeys(dump(workingFile(), table));
+    ASSERT_TRUE(ExitSequence());
+
+    for (const QString& table : schema::tables()) {
+        const auto after = dump(backupFile(), table);
+        EXPECT_EQ(withoutKeys(after), before[table]) << table.toStdString();
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].front(), QStringLiteral("integer:%1").arg(i + 1)) << table.toStdString();
+    }
+    EXPECT_EQ(dump(backupFile(), "Отчет").size(), 4u);
+    EXPECT_TRUE(dump(backupFile(), "Телефон").empty());
+    EXPECT_EQ(db::Connection::open(backupFile())->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 0);
+
+    // The next run goes on counting after the last key; an empty table starts at 1.
+    ResetLifecycle();
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 107, 1, "Новый");
+    EXPECT_EQ(mainDb().scalar("SELECT Код FROM Отчет WHERE Строка = 107").toInt(), 5);
+    mainDb().execute("INSERT INTO Телефон (Телефон, Мкод) VALUES ('123', '1')");
+    EXPECT_EQ(mainDb().scalar("SELECT Ключ FROM Телефон").toInt(), 1);
+}
+
+TEST_F(LifecycleTest, TablesAreNotLimitedToSixteenBitRowCounts)
+{
+    ASSERT_TRUE(StartDatabase());
+    mainDb().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                     "INSERT INTO ИсторияR (Номер, Рост, Размер, Кво) SELECT i, 1, 1, i % 7 FROM n");
+    mainDb().execute("DELETE FROM ИсторияR WHERE Номер = 5");
+    ASSERT_TRUE(ExitSequence());
+    auto c = db::Connection::open(backupFile());
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM ИсторияR").toInt(), 39999);
+    EXPECT_EQ(c->scalar("SELECT max(Ключ) FROM ИсторияR").toInt(), 39999);
+    EXPECT_EQ(c->scalar("SELECT Номер FROM ИсторияR WHERE Ключ = 39999").toInt(), 40000);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM ИсторияR WHERE Номер <> Ключ + (Ключ >= 5)").toInt(), 0);
+}
+
+TEST_F(LifecycleTest, StartRestoresTheBackup)
+{
+    makeBackupWith("Из копии");
+    const QByteArray backup = digest(backupFile());
+    ASSERT_TRUE(StartDatabase());
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(lines(workingFile(), "Из копии"), 1);
+    EXPECT_EQ(digest(backupFile()), backup);
+}
+
+// A working file left by a run that ended without its exit.
+TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
+{
+    struct Case {
+        const char* name;
+        bool damaged;
+        int answer;
+        bool goesOn;
+    };
+    for (const Case& k : {Case{"kept", false, forms::vbOK, true},
+                          Case{"set aside", false, forms::vbCancel, false},
+                          Case{"damaged", true, 0, false}}) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        makeBackupWith("Из копии");
+        if (k.damaged) {
+            QFile f(workingFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all, but the user's bytes");
+        } else {
+            support::copyTemplate(workingFile());
+            postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+        }
+        const QByteArray leftover = digest(workingFile());
+
+        script.clear();
+        if (k.answer)
+            script.answer(k.answer);
+        ASSERT_TRUE(StartDatabase());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].style,
+                  k.damaged ? int(forms::vbExclamation) : forms::vbOKCancel | forms::vbQuestion);
+        EXPECT_TRUE(script.shown()[0].prompt.contains("без выхода"));
+
+        const QStringList aside = QDir(folder.path()).entryList({"Склад-*.db"}, QDir::Files);
+        if (k.goesOn) {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(lines(workingFile(), "Несохраненный"), 1);
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(script.shown()[0].prompt.contains(aside[0]));
+            EXPECT_EQ(digest(folder.path() + "/" + aside[0]), leftover);
+            EXPECT_EQ(lines(workingFile(), "Из копии"), 1);
+            EXPECT_EQ(lines(workingFile(), "Несохраненный"), 0);
+        }
+        ResetLifecycle();
+    }
+}
+
+TEST_F(LifecycleTest, LeftoverOfACrashInsideATransactionIsRolledBackFirst)
+{
+    makeBackupWith("Из копии");
+    const QString image = path("image.db");
+    support::copyTemplate(image);
+    postLine(*db::Connection::open(image), 1, 1, "Сохраненный");
+    {
+        // A run killed in the middle of a large posting: the file and its journal as they lay.
+        auto c = db::Connection::open(image);
+        c->executeScript("PRAGMA cache_size=1");
+        db::Transaction tx(*c);
+        for (int i = 0; i < 2000; ++i)
+            postLine(*c, 2 + i, 2, "Незавершенный");
+        ASSERT_TRUE(QFile::exists(image + "-journal"));
+        ASSERT_TRUE(QFile::copy(image, workingFile()));
+        ASSERT_TRUE(QFile::copy(image + "-journal", workingFile() + "-journal"));
+    }
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].style, forms::vbOKCancel | forms::vbQuestion);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Сохраненный'").toInt(), 1);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Незавершенный'").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(workingFile() + "-journal"));
+}
+
+TEST_F(LifecycleTest, UnusableBackupStopsTheStartAndIsNeverOverwritten)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"not a database", [] {
+             QFile f(backupFile());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         }},
+        {"table missing", [] {
+             support::copyTemplate(backupFile());
+             db::Connection::open(backupFile())->execute("DROP TABLE Касса");
+         }},
+        {"fields in another order", [] {
+             support::copyTemplate(backupFile());
+             auto c = db::Connection::open(backupFile());
+             c->execute("DROP TABLE Телефон");
+             c->execute("CREATE TABLE Телефон (Ключ INTEGER PRIMARY KEY AUTOINCREMENT, Мкод TEXT COLLATE NOCASE, Телефон TEXT COLLATE NOCASE)");
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        files::ensureFolder(backupFolder());
+        make();
+        const QByteArray backup = digest(backupFile());
+
+        script.clear();
+        const Result r = StartDatabase();
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].style, int(forms::vbCritical));
+        EXPECT_TRUE(script.shown()[0].prompt.contains("Резервная копия"));
+        EXPECT_FALSE(Shared.MainConnection);
+        EXPECT_FALSE(QFile::exists(workingFile()));
+
+        // The exit after a failed start stores nothing.
+        EXPECT_TRUE(ExitSequence());
+        EXPECT_EQ(digest(backupFile()), backup);
+        EXPECT_FALSE(QFile::exists(workingFile()));
+        ResetLifecycle();
+    }
+}
+
+// Every failing exit keeps the working file and the old backup and says so.
+TEST_F(LifecycleTest, FailingExitKeepsEveryFileAndIsReported)
+{
+    struct Case {
+        const char* name;
+        bool withBackup;
+        std::function<void()> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"a file stands where the backup folder should be", false, [] {
+             QFile f(backupFolder());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("in the way");
+         }},
+        {"the backup cannot be written", true, [] {
+             files::setWriteFault([](const QString& to) {
+                 if (to == backupFile())
+                     throw files::FileError("Нет места на диске");
+             });
+         }},
+        {"the working file lost a table", true, [] { mainDb().execute("DROP TABLE Сетка"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        if (k.withBackup)
+            makeBackupWith("Из копии");
+        script.clear();
+        ASSERT_TRUE(StartDatabase());
+        postLine(mainDb(), 2, 2, "Несохраненный");
+        k.breakIt();
+        const QByteArray backup = digest(k.withBackup ? backupFile() : backupFolder());
+        Shared.MainConnection->close();
+        const QByteArray working = digest(workingFile());
+
+        const Result r = ExitSequence();
+        files::setWriteFault(nullptr);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].style, int(forms::vbCritical));
+        EXPECT_EQ(script.shown()[0].prompt, r.message);
+        EXPECT_EQ(digest(workingFile()), working);
+        EXPECT_EQ(digest(k.withBackup ? backupFile() : backupFolder()), backup);
+        if (k.withBackup) {
+            EXPECT_EQ(ValidateDatabaseFile(backupFile()), QString());
+            EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList({schema::kWorkingFile}));
+        }
+        ResetLifecycle();
+    }
+}
+
+TEST_F(LifecycleTest, DataOfAFailedExitIsOfferedAtTheNextStart)
+{
+    makeBackupWith("Из копии");
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "Несохраненный");
+    files::setWriteFault([](const QString& to) {
+        if (to == backupFile())
+            throw files::FileError("Нет места на диске");
+    });
+    EXPECT_FALSE(ExitSequence());
+    files::setWriteFault(nullptr);
+    ResetLifecycle();
+
+    script.clear();
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 2);
+    ASSERT_TRUE(ExitSequence());
+    EXPECT_EQ(lines(backupFile(), "Несохраненный"), 1);
+}
+
+TEST_F(LifecycleTest, SwitchWithoutAUsableBackupIsRefusedAndKeepsTheRun)
+{
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged backup" : "no backup");
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        ASSERT_TRUE(StartDatabase());
+        postLine(mainDb(), 1, 1, "Текущий");
+        if (damaged) {
+            files::ensureFolder(backupFolder());
+            QFile f(backupFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("broken");
+        }
+        script.clear();
+        EXPECT_FALSE(SwitchToBackupDatabase());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].style, int(damaged ? forms::vbCritical : forms::vbExclamation));
+        ASSERT_TRUE(Shared.MainConnection);
+        EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Текущий'").toInt(), 1);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({files::FolderLock::lockFileName(), schema::kWorkingFile}));
+        ResetLifecycle();
+    }
+}
+
+TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
+{
+    makeBackupWith("Из копии");
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "До перехода");
+    ASSERT_TRUE(SwitchToBackupDatabase());
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'До перехода'").toInt(), 0);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Из копии'").toInt(), 1);
+    postLine(mainDb(), 2, 2, "После перехода");
+    ASSERT_TRUE(ExitSequence());
+    EXPECT_EQ(lines(backupFile(), "До перехода"), 0);
+    EXPECT_EQ(lines(backupFile(), "После перехода"), 1);
+    EXPECT_EQ(lines(backupFile(), "Из копии"), 1);
+}
+
+TEST_F(LifecycleTest, ExitRunsOnce)
+{
+    ASSERT_TRUE(StartDatabase());
+    ASSERT_TRUE(ExitSequence());
+    const QByteArray backup = digest(backupFile());
+    // A second close or "Выход" finds nothing to do and touches no file.
+    support::copyTemplate(workingFile());
+    postLine(*db::Connection::open(workingFile()), 1, 1, "Позже");
+    forms::setStatusText("другое");
+    EXPECT_TRUE(ExitSequence());
+    EXPECT_TRUE(QFile::exists(workingFile()));
+    EXPECT_EQ(digest(backupFile()), backup);
+    EXPECT_EQ(forms::statusText(), "другое");
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(LifecycleTest, OneRunningCopyPerFolder)
+{
+    files::FolderLock other;
+    ASSERT_TRUE(other.tryLock(dir.path()));
+    EXPECT_FALSE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown()[0].prompt.contains("уже работает"));
+    EXPECT_FALSE(QFile::exists(workingFile()));
+    other.unlock();
+
+    ASSERT_TRUE(StartDatabase());
+    files::FolderLock second;
+    EXPECT_FALSE(second.tryLock(dir.path()));
+    ASSERT_TRUE(ExitSequence());
+    EXPECT_TRUE(second.tryLock(dir.path()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SetAsideName, NeverTakesTheNameOfAFileAlreadySetAside)
+{
+    QTemporaryDir d;
+    const QString working = d.path() + "/Склад.db";
+    const QString stamp = "20040603-101500";
+    EXPECT_EQ(files::freeSetAsideName(working, stamp), d.path() + "/Склад-20040603-101500.db");
+    for (const char* taken : {"Склад-20040603-101500.db", "Склад-20040603-101500-2.db"}) {
+        QFile f(d.path() + "/" + QString::fromUtf8(taken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(files::freeSetAsideName(working, stamp), d.path() + "/Склад-20040603-101500-3.db");
+}
+
+} // namespace

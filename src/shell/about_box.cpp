@@ -1,6 +1,7 @@
 #include "shell/about_box.h"
 
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -90,7 +91,9 @@ void frmAbout::Form_Load()
     lblDescription->setCaption(QStringLiteral(
         "Учет закупок, продаж, перемещений и остатков товара, накладные, касса, "
         "отчеты и прайс-листы для частного предпринимателя."));
-    lblDisclaimer->setCaption(QStringLiteral("Данные хранятся только на этом компьютере."));
+    lblDisclaimer->setCaption(QStringLiteral("Данные хранятся на этом компьютере."));
+    shell::fitCaption(lblDisclaimer, lblDisclaimer->Caption(), true, 2);
+    shell::fitCaption(lblDescription, lblDescription->Caption(), true, 2);
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* e)

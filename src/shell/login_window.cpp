@@ -4,6 +4,9 @@
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
+
+#include <QFontMetrics>
 
 using namespace shell::login;
 
@@ -47,14 +50,32 @@ frmПароль::frmПароль()
     Command1->setCaption(QStringLiteral("Добавить"));
     Command2 = make(new forms::CommandButton(this), "Command2", 2640, 1080, 1575, 375);
     Command2->setCaption(QStringLiteral("Отмена"));
+    for (forms::Label* l : {Label1, Label2})
+        l->setFont(forms::classicFont(QStringLiteral("MS Sans Serif"), 8.25));
     Text3 = make(new forms::TextBox(this, true), "Text3", 120, 1560, 4455, 2055);
     Text3->setForeColor(forms::vbRed);
     Text3->setBackColor(forms::vbMenuBar);
     Text3->setFrameShape(QFrame::NoFrame);
     Text3->setLocked(true);
-    if (auto* area = Text3->textArea())
-        area->setFrameShape(QFrame::NoFrame);
     Text3->setText(kExplanation);
+    if (auto* area = Text3->textArea()) {
+        // The explanation's own line breaks, each line whole in the box.
+        area->setFrameShape(QFrame::NoFrame);
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QFont f = area->font();
+        for (double size = f.pointSizeF(); size >= 6.0; size -= 0.25) {
+            f.setPointSizeF(size);
+            const QFontMetrics fm(f);
+            int widest = 0;
+            for (const QString& line : kExplanation.split(QStringLiteral("\r\n")))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            if (widest <= Text3->width() - 12 && 10 * fm.lineSpacing() <= Text3->height() - 8)
+                break;
+        }
+        area->setFont(f);
+    }
 
     Command1->Click += [this] { Command1_Click(); };
     Command2->Click += [this] { closeWindow(this); };
@@ -88,6 +109,8 @@ void frmПароль::Form_Load()
         Text1->setText(StoredUserName);
         Command1->setCaption(QStringLiteral("Проверить"));
     }
+    for (forms::Label* l : {Label1, Label2})
+        shell::fitCaption(l, l->Caption(), false, 2);
     setFixedSize(size());
 }
 

@@ -7,6 +7,7 @@
 #include "shell/gradient.h"
 #include "shell/navigation.h"
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -188,6 +189,7 @@ forms::Label* titleLabel(QWidget* parent, const LabelSpec& s)
     lbl->setAlignment(2);
     lbl->setWordWrap(true);
     lbl->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(forms::toQColor(kTitle).name()));
+    shell::fitCaption(lbl, lbl->Caption(), true, 2);
     return lbl;
 }
 
@@ -202,6 +204,7 @@ forms::Label* cashLabel(QWidget* parent, const char* name, const char* text, int
     lbl->setAlignment(align);
     lbl->setStyleSheet(QStringLiteral("background: %1; color: %2;")
                            .arg(forms::toQColor(kCashBlue).name(), forms::toQColor(colour).name()));
+    shell::fitCaption(lbl, lbl->Caption(), false, 2);
     return lbl;
 }
 
@@ -241,9 +244,20 @@ frmСхема2::frmСхема2()
                                  .arg(forms::toQColor(kCashBlue).name(), forms::toQColor(kTitle).name()));
 
     QWidget* cash = boxes[0];
-    cashLabel(cash, "Label9", "Сумма капитала в товаре", 120, 600, 2200, 0x00FFFFC0, 0);
-    cashLabel(cash, "Label10", "Сумма капитала в деньгах", 120, 840, 2200, 0x00FFFFC0, 0);
-    cashLabel(cash, "Label13", "Общий капитал", 120, 1080, 2200, 0x00FFFFC0, 0);
+    forms::Label* names[] = {
+        cashLabel(cash, "Label9", "Сумма капитала в товаре", 120, 600, 2200, 0x00FFFFC0, 0),
+        cashLabel(cash, "Label10", "Сумма капитала в деньгах", 120, 840, 2200, 0x00FFFFC0, 0),
+        cashLabel(cash, "Label13", "Общий капитал", 120, 1080, 2200, 0x00FFFFC0, 0),
+    };
+    // One size for the three, the one the longest needs.
+    double smallest = 100;
+    for (forms::Label* l : names)
+        smallest = std::min(smallest, l->font().pointSizeF());
+    for (forms::Label* l : names) {
+        QFont nf = l->font();
+        nf.setPointSizeF(smallest);
+        l->setFont(nf);
+    }
     Label11 = cashLabel(cash, "Label11", "", 2400, 600, 1455, kTitle, 1);
     Label12 = cashLabel(cash, "Label12", "", 2400, 840, 1455, kTitle, 1);
     Label14 = cashLabel(cash, "Label14", "", 2400, 1080, 1455, kTitle, 1);
@@ -291,9 +305,8 @@ frmСхема2::frmСхема2()
         if (b.operation)
             btn->setCursor(operationCursor);
         btn->Click += [name] { shell::SchemeButtonClick(name); };
-        // Long captions wrap inside their buttons.
-        if (btn->fontMetrics().horizontalAdvance(btn->text()) > btn->width() - 4)
-            btn->setText(QString(btn->text()).replace(QChar(' '), QChar('\n')).replace(QStringLiteral("\n\n"), QStringLiteral("\n ")).trimmed());
+        // Long captions wrap inside their buttons; the caption itself stays as it is.
+        btn->setText(shell::fitCaption(btn, btn->Caption(), true, 6));
     }
 
     for (const ArrowSpec& a : kArrows) {

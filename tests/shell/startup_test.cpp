@@ -205,3 +205,22 @@ TEST_F(StartupTest, ExitButtonRunsTheExitOnceAndStoresTheData)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupTest, ReserveOkPutsTheBackupBack)
+{
+    ASSERT_TRUE(lifecycle::StartDatabase().ok);
+    Shared.MainConnection->execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES ('ОБУВЬ')");
+    ASSERT_TRUE(lifecycle::ExitSequence().ok);
+    lifecycle::ResetLifecycle();
+    ASSERT_TRUE(lifecycle::StartDatabase().ok);
+    Shared.MainConnection->execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES ('ШАПКИ')");
+    Shared.AccessFlag = "T";
+    messages.answer(forms::vbOK);
+    shell::ToolbarButtonMenuClick("Резерв");
+    EXPECT_EQ(Shared.MsgAnswer, 1);
+    EXPECT_EQ(mainDb().scalar("SELECT COUNT(*) FROM \"Группа\"").toInt(), 1);
+}
+
+} // namespace

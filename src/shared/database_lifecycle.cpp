@@ -5,6 +5,7 @@
 #include "platform/files/paths.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
+#include "platform/forms/wait_cursor.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <vector>
 
@@ -358,14 +358,11 @@ Result ExitSequence()
     }
     l.state = State::Ended;
 
-    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    forms::WaitCursor wait;
     closeConnection(Shared.MainConnection);
     Result r = CloseAndCompactDatabase();
     releaseRecordsets();
-    if (cursor)
-        QGuiApplication::restoreOverrideCursor();
+    wait.release();
     l.lock.unlock();
     if (!r.ok) {
         r.message = QStringLiteral("Не удалось сохранить базу данных при выходе: %1.\n"

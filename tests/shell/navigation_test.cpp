@@ -1,6 +1,8 @@
 // Every toolbar item and every scheme button: what the opened window sees at its load, which
 // window opens and what is unloaded first.
 #include "shell/main_window.h"
+
+#include <QToolButton>
 #include "shell/scheme_window.h"
 #include "shell_fixture.h"
 
@@ -80,6 +82,9 @@ const std::vector<Row>& rows()
         {MENU(""), nullptr, "", kFour, "", nullptr, nullptr},
         {Source::Button, "Касса", nullptr, "OperationMode=;MenuSection=Касса", "unload frmКасса|load frmКасса", "frmКасса", nullptr, nullptr},
         {Source::Button, "Операции", nullptr, "", "", "", nullptr, nullptr},
+        {Source::Button, "Отчет", nullptr, "", "", "", nullptr, nullptr},
+        {Source::Button, "Сервис", nullptr, "", "", "", nullptr, nullptr},
+        {Source::Button, "Справка", nullptr, "", "", "", nullptr, nullptr},
 
         {SCHEME("Command8"), nullptr, kPurchase, "unload frmНакладные|load frmНакладные", "frmНакладные", nullptr, nullptr},
         {SCHEME("Command9"), nullptr, kSupplierReturn, "unload frmНакладные|load frmНакладные", "frmНакладные", nullptr, nullptr},
@@ -225,7 +230,14 @@ protected:
             }
             ASSERT_TRUE(found) << row.key;
         } else if (row.source == Source::Button) {
-            shell::ToolbarButtonClick(QString::fromUtf8(row.key));
+            QToolButton* face = nullptr;
+            for (int i = 1; i <= frame.buttonCount(); ++i)
+                if (frame.Buttons(i).key == QString::fromUtf8(row.key))
+                    face = frame.Buttons(i).button;
+            ASSERT_TRUE(face) << row.key;
+            for (int i = 1; i <= 12; ++i)
+                frame.enableButton(i);
+            face->click();
         } else {
             auto* w = static_cast<frmСхема2*>(reg().find(shell::wnd::kScheme));
             ASSERT_TRUE(w);
@@ -240,6 +252,9 @@ protected:
         if (!accessOpen && row.source == Source::Button)
             events = "";
         EXPECT_EQ(joined(journal().events), events);
+        if (!accessOpen) {
+            EXPECT_TRUE(messages.shown().empty());
+        }
         const std::string opens = accessOpen ? row.opens : "";
         if (!opens.empty()) {
             forms::Form* f = reg().find(QString::fromStdString(opens));

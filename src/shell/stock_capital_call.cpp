@@ -1,0 +1,9 @@
+#include "shell/stock_capital_call.h"
+
+#include "shared/stock_capital.h"
+
+namespace shell {
+
+void callComputeStockCapital() { ComputeStockCapital(); }
+
+} // namespace shell

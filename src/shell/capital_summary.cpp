@@ -2,7 +2,7 @@
 
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
-#include "shell/stock_capital_call.h"
+#include "shared/stock_capital.h"
 
 #include <exception>
 
@@ -52,7 +52,7 @@ void computeStockCapitalKeepingGoods()
 {
     const GoodsSnapshot before = GoodsSnapshot::take();
     try {
-        callComputeStockCapital();
+        ComputeStockCapital();
     } catch (...) {
         before.restore();
         throw;

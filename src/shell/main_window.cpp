@@ -10,7 +10,7 @@
 #include "shell/gradient.h"
 #include "shell/login_store.h"
 #include "shell/navigation.h"
-#include "shell/pending_calls.h"
+#include "shared/database_lifecycle.h"
 #include "shell/pictures.h"
 #include "shell/window_ops.h"
 
@@ -210,7 +210,7 @@ QLabel* MDIForm1::panelPicture(int i) const { return panelPictures_.at(size_t(i 
 bool MDIForm1::Form_Load()
 {
     QApplication::processEvents();
-    if (!StartDatabaseCall())
+    if (!lifecycle::StartDatabase().ok)
         return false;
     QApplication::restoreOverrideCursor();
     setWindowTitle(QStringLiteral("Torvex"));

@@ -7,9 +7,9 @@
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
-#include "shell/list_filler_calls.h"
+#include "shared/list_fillers.h"
 #include "shell/main_window.h"
-#include "shell/pending_calls.h"
+#include "shared/database_lifecycle.h"
 #include "shell/window_ops.h"
 
 #include <QApplication>
@@ -111,10 +111,10 @@ void fillConsigneesThenWarehouses()
     Shared.CounterpartyType = codes::kConsignee;
     Shared.CurrentControl = reportCombo();
     reportCombo()->Clear();
-    FillCounterpartyComboCall();
+    FillCounterpartyCombo();
     Shared.CounterpartyType = codes::kWarehouse;
     Shared.CurrentControl = reportCombo();
-    FillCounterpartyComboCall();
+    FillCounterpartyCombo();
     reportCombo()->setText(kChooseWarehouse);
 }
 
@@ -149,7 +149,7 @@ void runExit()
     }
     {
         forms::WaitCursor wait;
-        ExitSequenceCall();
+        lifecycle::ExitSequence();
     }
     QApplication::exit(0);
 }
@@ -238,7 +238,7 @@ void ToolbarButtonMenuClick(const QString& key)
         Shared.MsgAnswer = forms::MsgBox(QStringLiteral("Перейти к резервной базе данных?"),
                                          forms::vbQuestion + forms::vbOKCancel);
         if (Shared.MsgAnswer == forms::vbOK)
-            SwitchToBackupDatabaseCall();
+            lifecycle::SwitchToBackupDatabase();
     } else if (key == QStringLiteral("НачалоРаботы")) {
         Shared.HelpTopic = QStringLiteral("Основная справка");
         win::Show(wnd::kHelp);
@@ -256,7 +256,7 @@ void mnuГруппа_Click()
     else if (Shared.OperationMode == QStringLiteral("Реализация"))
         Shared.ReportKind = QStringLiteral("Реализация по группам");
     Shared.CurrentControl = reportCombo();
-    FillGroupComboCall();
+    FillGroupCombo();
     reportCombo()->setText(kAllGroups);
     reportCombo()->AddItem(kAllGroups);
     win::Show(wnd::kReport);
@@ -302,7 +302,7 @@ void openReport(const QString& menuSection, const QString& reportKind, const QSt
     // A fresh list of one type under the prompt, also when the report window is still open.
     reportCombo()->Clear();
     Shared.CurrentControl = reportCombo();
-    FillCounterpartyComboCall();
+    FillCounterpartyCombo();
     reportCombo()->setText(prompt);
     if (movement)
         win::SetCaption(wnd::kReport, kMovementCaption);

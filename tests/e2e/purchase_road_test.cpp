@@ -7,6 +7,7 @@
 #include "platform/forms/formats.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
+#include "shell/navigation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,7 +23,9 @@ protected:
     {
         CardTest::SetUp();
         forms::Registry::instance().UnloadAll();
+        // Other tests may leave stand-ins under the windows' names.
         registerInvoiceWindow();
+        forms::registerForm<frmИнфтов>();
         Shared.AccessFlag = codes::kAccessOn;
         frame.resize(1000, 700);
         forms::Registry::instance().setMainFrame(&frame);
@@ -34,34 +37,13 @@ protected:
         CardTest::TearDown();
     }
 
-    // A drop-down item of the toolbar: the context of the operation, then the invoice window.
+    // A drop-down item of the toolbar: it sets the operation's context and opens the invoice.
     frmНакладные* toolbarItem(const QString& key)
     {
-        forms::Unload<frmИнфтов>();
-        forms::Unload<frmНакладные>();
-        Shared.PaymentForm = codes::kPaid;
-        Shared.TransferDirection.clear();
-        Shared.ConsigneeScheme.clear();
-        Shared.MenuSection = QStringLiteral("Операции");
-        Shared.OperationMode = key;
-        if (key == "Закупка") {
-            Shared.OperationKind = codes::kKindPurchase;
-            Shared.IsIncoming = true;
-            Shared.CashCode = codes::kCashExpense;
-            Shared.CashArticle = codes::kArticlePurchase;
-            Shared.InvoiceKindWord = QStringLiteral("ПРИХОДНАЯ");
-        } else if (key == "Продажа") {
-            Shared.OperationKind = codes::kKindSale;
-            Shared.IsIncoming = false;
-            Shared.CashCode = codes::kCashIncome;
-            Shared.CashArticle = codes::kArticleTakings;
-            Shared.InvoiceKindWord = QStringLiteral("РАСХОДНАЯ");
-        } else {
-            Shared.OperationKind = codes::kKindTransfer;
-            Shared.IsIncoming = false;
-            Shared.InvoiceKindWord = QStringLiteral("ВНУТРЕННЯЯ");
-        }
-        inv = forms::Show<frmНакладные>();
+        shell::ToolbarButtonMenuClick(key);
+        inv = forms::loadedForm<frmНакладные>();
+        EXPECT_NE(inv, nullptr);
+        EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
         return inv;
     }
     // A choice in a party box of the invoice window, as the user makes it.

@@ -135,12 +135,12 @@ InvoiceControls invoiceWindow()
     InvoiceControls w;
     w.form = forms::Registry::instance().Load(QStringLiteral("frmНакладные"));
     if (!w.form)
-        throw std::runtime_error("the invoice window cannot be opened");
+        throw std::runtime_error("Окно накладной не открывается.");
     auto need = [&](auto*& slot, const char* name) {
         using T = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
         slot = w.form->findChild<T*>(QString::fromUtf8(name));
         if (!slot)
-            throw std::runtime_error(std::string("the invoice window has no control ") + name);
+            throw std::runtime_error(std::string("В окне накладной нет поля ") + name + ".");
     };
     need(w.Combo1, "Combo1");
     need(w.Combo2, "Combo2");

@@ -646,6 +646,18 @@ TEST_F(LinePosting, AFailingStepLeavesNothingPostedAndSaysWhatFailed)
     EXPECT_EQ(stock("Ботинки", "СКЛАД"), 0);
 }
 
+TEST_F(LinePosting, AStockBeyondItsRangeIsRefusedAsSuchAndNothingIsPosted)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 32000});
+    frmИнфтов* card = cardOn("Сапоги", "1000", "10", "12");
+    card->Combo3->setText("Розница");
+    card->Command7->Press();
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts()[0].startsWith("Остаток товара")) << messages.prompts()[0].toStdString();
+    expectNothingWritten();
+    EXPECT_EQ(stock("Сапоги", "СКЛАД"), 32000);
+}
+
 // --- Quantities per size against the line ---------------------------------------------------
 
 class SizedPosting : public LinePosting {

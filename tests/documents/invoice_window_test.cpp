@@ -50,8 +50,11 @@ protected:
         Shared.OperationKind = kind;
         Shared.InvoiceKindWord = word;
         Shared.MenuSection = section;
-        forms::Unload<frmНакладные>();
-        w = forms::Show<frmНакладные>();
+        // By name, as the toolbar and the scheme open it.
+        forms::Registry& r = forms::Registry::instance();
+        r.Unload(QStringLiteral("frmНакладные"));
+        w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
+        EXPECT_NE(w, nullptr);
         return w;
     }
     frmНакладные* openPurchase(const QString& section = QStringLiteral("Операции"))

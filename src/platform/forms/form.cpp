@@ -145,7 +145,17 @@ Registry& Registry::instance()
     return r;
 }
 
-void Registry::add(const QString& name, Factory factory) { factories_[name] = std::move(factory); }
+void Registry::add(const QString& name, Factory factory, std::type_index type)
+{
+    factories_[name] = std::move(factory);
+    types_.insert_or_assign(name, type);
+}
+
+bool Registry::makes(const QString& name, std::type_index type) const
+{
+    auto it = types_.find(name);
+    return it != types_.end() && it->second == type;
+}
 
 bool Registry::knows(const QString& name) const { return factories_.count(name) != 0; }
 

@@ -116,8 +116,11 @@ public:
     using Factory = std::function<Form*()>;
     static Registry& instance();
 
-    void add(const QString& name, Factory factory);
+    // Registers (or replaces) the window made under this name; `type` tells which class it makes.
+    void add(const QString& name, Factory factory, std::type_index type = typeid(Form));
     bool knows(const QString& name) const;
+    // True when the name is registered with a factory of exactly this class.
+    bool makes(const QString& name, std::type_index type) const;
 
     // Creates the window and runs its load step; does nothing when loaded. Returns the window.
     Form* Load(const QString& name);
@@ -142,6 +145,7 @@ public:
 private:
     Registry() = default;
     std::map<QString, Factory> factories_;
+    std::map<QString, std::type_index> types_;
     std::map<QString, QPointer<Form>> loaded_;
     QPointer<QWidget> frame_;
 };
@@ -155,13 +159,18 @@ QString formNameOf()
         return QString::fromLatin1(typeid(T).name());
 }
 
+// Registers class T under its name. A stand-in registered under the same name gives way, so the
+// typed accessors below never hand out a window of another class.
 template <class T>
 void registerForm()
 {
     Registry& r = Registry::instance();
     const QString name = formNameOf<T>();
-    if (!r.knows(name))
-        r.add(name, [] { return new T; });
+    if (r.makes(name, typeid(T)))
+        return;
+    if (Form* other = r.find(name); other && !dynamic_cast<T*>(other))
+        r.Unload(other);
+    r.add(name, [] { return new T; }, typeid(T));
 }
 
 // The window of class T, loaded first when it is not: touching a window loads it.
@@ -199,7 +208,7 @@ bool IsLoaded()
 template <class T>
 T* loadedForm()
 {
-    return static_cast<T*>(Registry::instance().find(formNameOf<T>()));
+    return dynamic_cast<T*>(Registry::instance().find(formNameOf<T>()));
 }
 
 } // namespace forms

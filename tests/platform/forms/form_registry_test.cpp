@@ -217,3 +217,26 @@ TEST_F(RegistryTest, AnUnknownWindowNameIsRefused)
 {
     EXPECT_THROW(forms::Registry::instance().Load("frmНет"), std::invalid_argument);
 }
+
+namespace {
+struct RealWindowForTest : forms::Form {
+    static constexpr const char* kFormName = "frmRegistryStandInTest";
+    int marker = 42;
+};
+} // namespace
+
+TEST(FormRegistryStandIn, RealWindowReplacesAStandInOfTheSameName)
+{
+    forms::Registry& r = forms::Registry::instance();
+    r.add(RealWindowForTest::kFormName, [] { return new forms::Form; });
+    forms::Form* standIn = r.Load(RealWindowForTest::kFormName);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(forms::loadedForm<RealWindowForTest>(), nullptr);
+
+    RealWindowForTest* real = forms::form<RealWindowForTest>();
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->marker, 42);
+    EXPECT_EQ(r.find(RealWindowForTest::kFormName), real);
+    forms::Unload<RealWindowForTest>();
+    EXPECT_FALSE(r.IsLoaded(RealWindowForTest::kFormName));
+}

@@ -1,0 +1,80 @@
+#include "shell/capital_summary.h"
+
+#include "shared/codes.h"
+#include "shared/shared_variables.h"
+#include "shared/stock_capital.h"
+
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+// The goods variables the valuation overwrites.
+struct GoodsSnapshot {
+    QString ItemName, GoodsGroup, ItemCode, SizeKind, GoodsUnit, SizeGridName;
+    db::Money PurchasePrice, RetailPrice;
+
+    static GoodsSnapshot take()
+    {
+        return {Shared.ItemName, Shared.GoodsGroup, Shared.ItemCode, Shared.SizeKind,
+                Shared.GoodsUnit, Shared.SizeGridName, Shared.PurchasePrice, Shared.RetailPrice};
+    }
+    void restore() const
+    {
+        Shared.ItemName = ItemName;
+        Shared.GoodsGroup = GoodsGroup;
+        Shared.ItemCode = ItemCode;
+        Shared.SizeKind = SizeKind;
+        Shared.GoodsUnit = GoodsUnit;
+        Shared.SizeGridName = SizeGridName;
+        Shared.PurchasePrice = PurchasePrice;
+        Shared.RetailPrice = RetailPrice;
+    }
+};
+
+db::Money paidSum(const QString& code, const QString& leftOutArticle)
+{
+    try {
+        const db::Value v = mainDb().scalar(
+            QStringLiteral("SELECT SUM(\"Сумма\") FROM \"Касса\" WHERE \"КодОп\" = ? "
+                           "AND \"ФормаОп\" <> ? AND \"Статья\" <> ?"),
+            {code, codes::kDeferred, leftOutArticle});
+        return v.isNull() ? db::Money() : v.toMoney();
+    } catch (const std::exception&) {
+        return db::Money();
+    }
+}
+
+} // namespace
+
+void computeStockCapitalKeepingGoods()
+{
+    const GoodsSnapshot before = GoodsSnapshot::take();
+    try {
+        ComputeStockCapital();
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+    before.restore();
+}
+
+CapitalFigures computeCapitalFigures()
+{
+    Shared.Amount = db::Money();
+    try {
+        computeStockCapitalKeepingGoods();
+    } catch (const std::exception&) {
+        // The amount reached so far is shown.
+    }
+    CapitalFigures f;
+    f.goods = Shared.Amount;
+    const db::Money income = paidSum(codes::kCashIncome, codes::kArticleSurplus);
+    const db::Money expense = paidSum(codes::kCashExpense, codes::kArticleShortage);
+    f.money = income - expense;
+    f.total = f.money + f.goods;
+    return f;
+}
+
+} // namespace shell

@@ -1,0 +1,16 @@
+#pragma once
+// The help window: the text of the topic in Shared.HelpTopic.
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+class frmСправка : public forms::Form {
+public:
+    static constexpr char kFormName[] = "frmСправка";
+    frmСправка();
+
+    forms::TextBox* Text1;
+
+protected:
+    void Form_Load() override;
+};

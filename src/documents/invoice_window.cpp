@@ -1,6 +1,5 @@
 #include "documents/invoice_window.h"
 
-#include "platform/files/paths.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
@@ -14,8 +13,9 @@
 #include "shared/payment.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shell/help_window.h"
+#include "shell/pictures.h"
 
-#include <QFile>
 #include <QPainter>
 
 using namespace forms;
@@ -27,7 +27,6 @@ const QString kNotYetAvailable = QStringLiteral("Эта команда пока 
 
 const QString kGoodsCard = QStringLiteral("frmИнфтов");
 const QString kCounterparties = QStringLiteral("frmКонтрагенты");
-const QString kHelp = QStringLiteral("frmСправка");
 
 constexpr OleColor kTotalsFore = 0x000000C0;
 constexpr OleColor kHelpButtonBack = 0x00FFFFC0;
@@ -103,7 +102,7 @@ struct Registrar {
 
 void registerInvoiceWindow()
 {
-    Registry::instance().add(QString::fromUtf8(frmНакладные::kFormName), [] { return new frmНакладные; });
+    registerForm<frmНакладные>();
 }
 
 frmНакладные::frmНакладные()
@@ -238,11 +237,11 @@ frmНакладные::frmНакладные()
     Command4->Click += [] { showWindow(kCounterparties); };
     Command5->Click += [] {
         Shared.HelpTopic = Shared.OperationMode;
-        showWindow(kHelp);
+        forms::Show<frmСправка>();
     };
     Command6->Click += [] {
         Shared.HelpTopic = QStringLiteral("Смена цены продажи");
-        showWindow(kHelp);
+        forms::Show<frmСправка>();
     };
     MSFНакладная->MouseDown += [this](int button, int, double, double) { gridMouseDown(button); };
     MSFСетка->MouseDown += [this](int button, int, double, double) {
@@ -253,8 +252,7 @@ frmНакладные::frmНакладные()
 
 void frmНакладные::Form_Load()
 {
-    if (const QString icon = files::assetPath(QStringLiteral("icon.svg")); QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+    setWindowIcon(shell::pictures::windowIcon());
 
     const QDate today = QDate::currentDate();
     DTPicker1->setValue(today);

@@ -10,6 +10,8 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shell/help_window.h"
+#include "shell/navigation.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -104,7 +106,11 @@ TEST_F(InvoiceWindow, PurchaseWithoutSuppliersOpensANewInvoiceLaidOutForTheFrame
     party("Магазин", codes::kBuyer);
     support::addJournalLine(db(), {.Номер = 4});
     forms::setStatusText(QStringLiteral("старый текст"));
-    openPurchase();
+    Shared.AccessFlag = codes::kAccessOn;
+    shell::ToolbarButtonMenuClick(QStringLiteral("Закупка"));
+    w = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
 
     EXPECT_EQ(w->Caption(), QStringLiteral("НАКЛАДНЫЕ  Режим: Закупка"));
     EXPECT_EQ(w->Combo1->Text(), QStringLiteral("Добавьте контрагента ->>>"));
@@ -441,10 +447,24 @@ TEST_F(InvoiceWindow, HelpButtonsNameTheirTopics)
 {
     party("Склад", codes::kWarehouse);
     openPurchase();
+    Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
+    const auto topicText = [](const char* topic) {
+        return Shared.SecondConnection->scalar(QStringLiteral("SELECT \"Текст\" FROM \"Справка\" WHERE \"FL\" = ?"),
+                                               {QString::fromUtf8(topic)}).toString();
+    };
     w->Command5->Press();
     EXPECT_EQ(Shared.HelpTopic, QStringLiteral("Закупка"));
+    auto* help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Text1->Text(), topicText("Закупка"));
+    forms::Unload<frmСправка>();
     w->Command6->Press();
     EXPECT_EQ(Shared.HelpTopic, QStringLiteral("Смена цены продажи"));
+    help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Text1->Text(), topicText("Смена цены продажи"));
+    EXPECT_FALSE(help->Text1->Text().isEmpty());
 }
 
 TEST_F(InvoiceWindow, PrintRefusesAnEmptyInvoiceAndWritesAnInvoiceWorkbook)

@@ -1,5 +1,7 @@
 #include "documents/invoice_window.h"
 
+#include "documents/goods_card.h"
+
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
@@ -25,7 +27,6 @@ namespace {
 const QString kAddPartyPrompt = QStringLiteral("Добавьте контрагента ->>>");
 const QString kNotYetAvailable = QStringLiteral("Эта команда пока недоступна.");
 
-const QString kGoodsCard = QStringLiteral("frmИнфтов");
 const QString kCounterparties = QStringLiteral("frmКонтрагенты");
 
 constexpr OleColor kTotalsFore = 0x000000C0;
@@ -514,7 +515,7 @@ void frmНакладные::runMenuItem(const QString& name)
 {
     if (name == QStringLiteral("mnuДобавить")) {
         if (!addOrChangeRefused())
-            showWindow(kGoodsCard);
+            forms::Show<frmИнфтов>();
     } else if (name == QStringLiteral("mnuОплатить")) {
         if (Shared.SelectedLineCode == 0)
             MsgBox(QStringLiteral("Не выбран тоывар! Оплата не произведена."), vbCritical);

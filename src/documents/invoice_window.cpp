@@ -283,9 +283,10 @@ void frmНакладные::Form_Load()
     Text1->setWidth(1000);
     Text2->setLeft(7300);
     Text2->setWidth(2000);
-    for (QWidget* c : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(Text2)})
-        moveTwips(c, pixelsToTwips(c->x()), h - 900, pixelsToTwips(c->width()), pixelsToTwips(c->height()));
+    Label4->setTop(h - 900);
+    Label5->setTop(h - 900);
+    Text1->setTop(h - 900);
+    Text2->setTop(h - 900);
     Text1->setHeight(400);
     Text2->setHeight(Text1->Height());
     Command1->setLeft(300);

@@ -11,6 +11,7 @@
 #include "shared/excel_export.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/numbering.h"
 #include "shared/payment.h"
 #include "shared/shared_variables.h"
@@ -25,7 +26,7 @@ using namespace forms;
 namespace {
 
 const QString kAddPartyPrompt = QStringLiteral("Добавьте контрагента ->>>");
-const QString kNotYetAvailable = QStringLiteral("Эта команда пока недоступна.");
+const QString kNotYetAvailable = QStringLiteral("Эта функция пока недоступна.");
 
 const QString kCounterparties = QStringLiteral("frmКонтрагенты");
 
@@ -330,16 +331,16 @@ void frmНакладные::SetUpInvoiceForMode()
 {
     const QString& mode = Shared.OperationMode;
     QStringList fromTypes, toTypes;
-    if (mode == QStringLiteral("Закупка")) {
+    if (mode == modes::kPurchase) {
         fromTypes = {codes::kSupplier};
         toTypes = {codes::kWarehouse};
-    } else if (mode == QStringLiteral("Возврат покупателя")) {
+    } else if (mode == modes::kReturnFromBuyer) {
         fromTypes = {codes::kBuyer};
         toTypes = {codes::kWarehouse};
-    } else if (mode == QStringLiteral("Возврат поставщику")) {
+    } else if (mode == modes::kReturnToSupplier) {
         fromTypes = {codes::kWarehouse};
         toTypes = {codes::kSupplier};
-    } else if (mode == QStringLiteral("Продажа")) {
+    } else if (mode == modes::kSale) {
         if (Shared.ConsigneeScheme == codes::kConsignee) {
             fromTypes = {codes::kConsignee};
             toTypes = {codes::kWarehouse};
@@ -347,12 +348,12 @@ void frmНакладные::SetUpInvoiceForMode()
             fromTypes = {codes::kConsignee, codes::kWarehouse};
             toTypes = {codes::kBuyer, codes::kWarehouse};
         }
-    } else if (mode == QStringLiteral("Перемещение")) {
+    } else if (mode == modes::kTransfer) {
         fromTypes = {codes::kConsignee, codes::kWarehouse};
         toTypes = {codes::kConsignee, codes::kWarehouse};
-        if (Shared.TransferDirection == QStringLiteral("От него"))
+        if (Shared.TransferDirection == modes::kFromConsignee)
             fromTypes = {codes::kConsignee};
-        else if (Shared.TransferDirection == QStringLiteral("К нему"))
+        else if (Shared.TransferDirection == modes::kToConsignee)
             toTypes = {codes::kConsignee};
     }
     auto fill = [](ComboBox* box, const QStringList& types) {
@@ -367,7 +368,7 @@ void frmНакладные::SetUpInvoiceForMode()
 
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
-    if (Shared.MenuSection == QStringLiteral("Операции"))
+    if (Shared.MenuSection == modes::kSectionOperations)
         AssignDocumentNumber();
     writeHeadline();
     DrawInvoice();
@@ -417,7 +418,7 @@ void frmНакладные::print()
     // The export lays out an invoice in the mode "Накладные" and leaves the mode empty; the
     // window goes on with its operation afterwards.
     const QString operationMode = Shared.OperationMode;
-    Shared.OperationMode = QStringLiteral("Накладные");
+    Shared.OperationMode = modes::kInvoices;
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     Shared.CurrentControl = MSFНакладная;
@@ -499,7 +500,7 @@ void frmНакладные::popUpMenu()
 
 bool frmНакладные::addOrChangeRefused()
 {
-    if (Shared.OperationMode == codes::kKindTransfer && Shared.FromParty == Shared.ToParty) {
+    if (Shared.OperationMode == modes::kTransfer && Shared.FromParty == Shared.ToParty) {
         MsgBox(QStringLiteral("Нельзя перемещать товар на тот же склад!"), vbCritical);
         return true;
     }

@@ -397,7 +397,7 @@ TEST_F(InvoiceWindow, PopUpMenuOffersTheLineCommandsOnceBothPartiesAreKnown)
         messages.clear();
         menus.choose(QString::fromUtf8(item));
         click(1, Qt::RightButton);
-        EXPECT_EQ(messages.prompts(), QStringList{"Эта команда пока недоступна."}) << item;
+        EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."}) << item;
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(InvoiceWindow, EachActivationRefillsThePriceKindsAndAChoiceThereIsNotYetB
     EXPECT_EQ(items(w->Combo3), (QStringList{"Оптовая", "Цена закупки"}));
     EXPECT_EQ(w->Combo3->Text(), QStringLiteral("Оптовая"));
     choose(w->Combo3, QStringLiteral("Цена закупки"));
-    EXPECT_EQ(messages.prompts(), QStringList{"Эта команда пока недоступна."});
+    EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."});
 
     db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Розничная')"));
     // Back from the main frame (a window's own message box or menu does not count).

@@ -1,6 +1,7 @@
 #include "documents/invoice_window.h"
 
-#include "platform/files/paths.h"
+#include "documents/goods_card.h"
+
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
@@ -10,12 +11,14 @@
 #include "shared/excel_export.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/numbering.h"
 #include "shared/payment.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shell/help_window.h"
+#include "shell/pictures.h"
 
-#include <QFile>
 #include <QPainter>
 
 using namespace forms;
@@ -23,11 +26,9 @@ using namespace forms;
 namespace {
 
 const QString kAddPartyPrompt = QStringLiteral("Добавьте контрагента ->>>");
-const QString kNotYetAvailable = QStringLiteral("Эта команда пока недоступна.");
+const QString kNotYetAvailable = QStringLiteral("Эта функция пока недоступна.");
 
-const QString kGoodsCard = QStringLiteral("frmИнфтов");
 const QString kCounterparties = QStringLiteral("frmКонтрагенты");
-const QString kHelp = QStringLiteral("frmСправка");
 
 constexpr OleColor kTotalsFore = 0x000000C0;
 constexpr OleColor kHelpButtonBack = 0x00FFFFC0;
@@ -103,7 +104,7 @@ struct Registrar {
 
 void registerInvoiceWindow()
 {
-    Registry::instance().add(QString::fromUtf8(frmНакладные::kFormName), [] { return new frmНакладные; });
+    registerForm<frmНакладные>();
 }
 
 frmНакладные::frmНакладные()
@@ -238,11 +239,11 @@ frmНакладные::frmНакладные()
     Command4->Click += [] { showWindow(kCounterparties); };
     Command5->Click += [] {
         Shared.HelpTopic = Shared.OperationMode;
-        showWindow(kHelp);
+        forms::Show<frmСправка>();
     };
     Command6->Click += [] {
         Shared.HelpTopic = QStringLiteral("Смена цены продажи");
-        showWindow(kHelp);
+        forms::Show<frmСправка>();
     };
     MSFНакладная->MouseDown += [this](int button, int, double, double) { gridMouseDown(button); };
     MSFСетка->MouseDown += [this](int button, int, double, double) {
@@ -253,8 +254,7 @@ frmНакладные::frmНакладные()
 
 void frmНакладные::Form_Load()
 {
-    if (const QString icon = files::assetPath(QStringLiteral("icon.svg")); QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+    setWindowIcon(shell::pictures::windowIcon());
 
     const QDate today = QDate::currentDate();
     DTPicker1->setValue(today);
@@ -284,9 +284,10 @@ void frmНакладные::Form_Load()
     Text1->setWidth(1000);
     Text2->setLeft(7300);
     Text2->setWidth(2000);
-    for (QWidget* c : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(Text2)})
-        moveTwips(c, pixelsToTwips(c->x()), h - 900, pixelsToTwips(c->width()), pixelsToTwips(c->height()));
+    Label4->setTop(h - 900);
+    Label5->setTop(h - 900);
+    Text1->setTop(h - 900);
+    Text2->setTop(h - 900);
     Text1->setHeight(400);
     Text2->setHeight(Text1->Height());
     Command1->setLeft(300);
@@ -330,16 +331,16 @@ void frmНакладные::SetUpInvoiceForMode()
 {
     const QString& mode = Shared.OperationMode;
     QStringList fromTypes, toTypes;
-    if (mode == QStringLiteral("Закупка")) {
+    if (mode == modes::kPurchase) {
         fromTypes = {codes::kSupplier};
         toTypes = {codes::kWarehouse};
-    } else if (mode == QStringLiteral("Возврат покупателя")) {
+    } else if (mode == modes::kReturnFromBuyer) {
         fromTypes = {codes::kBuyer};
         toTypes = {codes::kWarehouse};
-    } else if (mode == QStringLiteral("Возврат поставщику")) {
+    } else if (mode == modes::kReturnToSupplier) {
         fromTypes = {codes::kWarehouse};
         toTypes = {codes::kSupplier};
-    } else if (mode == QStringLiteral("Продажа")) {
+    } else if (mode == modes::kSale) {
         if (Shared.ConsigneeScheme == codes::kConsignee) {
             fromTypes = {codes::kConsignee};
             toTypes = {codes::kWarehouse};
@@ -347,12 +348,12 @@ void frmНакладные::SetUpInvoiceForMode()
             fromTypes = {codes::kConsignee, codes::kWarehouse};
             toTypes = {codes::kBuyer, codes::kWarehouse};
         }
-    } else if (mode == QStringLiteral("Перемещение")) {
+    } else if (mode == modes::kTransfer) {
         fromTypes = {codes::kConsignee, codes::kWarehouse};
         toTypes = {codes::kConsignee, codes::kWarehouse};
-        if (Shared.TransferDirection == QStringLiteral("От него"))
+        if (Shared.TransferDirection == modes::kFromConsignee)
             fromTypes = {codes::kConsignee};
-        else if (Shared.TransferDirection == QStringLiteral("К нему"))
+        else if (Shared.TransferDirection == modes::kToConsignee)
             toTypes = {codes::kConsignee};
     }
     auto fill = [](ComboBox* box, const QStringList& types) {
@@ -367,7 +368,7 @@ void frmНакладные::SetUpInvoiceForMode()
 
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
-    if (Shared.MenuSection == QStringLiteral("Операции"))
+    if (Shared.MenuSection == modes::kSectionOperations)
         AssignDocumentNumber();
     writeHeadline();
     DrawInvoice();
@@ -417,7 +418,7 @@ void frmНакладные::print()
     // The export lays out an invoice in the mode "Накладные" and leaves the mode empty; the
     // window goes on with its operation afterwards.
     const QString operationMode = Shared.OperationMode;
-    Shared.OperationMode = QStringLiteral("Накладные");
+    Shared.OperationMode = modes::kInvoices;
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     Shared.CurrentControl = MSFНакладная;
@@ -499,7 +500,7 @@ void frmНакладные::popUpMenu()
 
 bool frmНакладные::addOrChangeRefused()
 {
-    if (Shared.OperationMode == codes::kKindTransfer && Shared.FromParty == Shared.ToParty) {
+    if (Shared.OperationMode == modes::kTransfer && Shared.FromParty == Shared.ToParty) {
         MsgBox(QStringLiteral("Нельзя перемещать товар на тот же склад!"), vbCritical);
         return true;
     }
@@ -516,7 +517,7 @@ void frmНакладные::runMenuItem(const QString& name)
 {
     if (name == QStringLiteral("mnuДобавить")) {
         if (!addOrChangeRefused())
-            showWindow(kGoodsCard);
+            forms::Show<frmИнфтов>();
     } else if (name == QStringLiteral("mnuОплатить")) {
         if (Shared.SelectedLineCode == 0)
             MsgBox(QStringLiteral("Не выбран тоывар! Оплата не произведена."), vbCritical);

@@ -10,6 +10,8 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shell/help_window.h"
+#include "shell/navigation.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -50,8 +52,11 @@ protected:
         Shared.OperationKind = kind;
         Shared.InvoiceKindWord = word;
         Shared.MenuSection = section;
-        forms::Unload<frmНакладные>();
-        w = forms::Show<frmНакладные>();
+        // By name, as the toolbar and the scheme open it.
+        forms::Registry& r = forms::Registry::instance();
+        r.Unload(QStringLiteral("frmНакладные"));
+        w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
+        EXPECT_NE(w, nullptr);
         return w;
     }
     frmНакладные* openPurchase(const QString& section = QStringLiteral("Операции"))
@@ -101,7 +106,11 @@ TEST_F(InvoiceWindow, PurchaseWithoutSuppliersOpensANewInvoiceLaidOutForTheFrame
     party("Магазин", codes::kBuyer);
     support::addJournalLine(db(), {.Номер = 4});
     forms::setStatusText(QStringLiteral("старый текст"));
-    openPurchase();
+    Shared.AccessFlag = codes::kAccessOn;
+    shell::ToolbarButtonMenuClick(QStringLiteral("Закупка"));
+    w = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
 
     EXPECT_EQ(w->Caption(), QStringLiteral("НАКЛАДНЫЕ  Режим: Закупка"));
     EXPECT_EQ(w->Combo1->Text(), QStringLiteral("Добавьте контрагента ->>>"));
@@ -388,7 +397,7 @@ TEST_F(InvoiceWindow, PopUpMenuOffersTheLineCommandsOnceBothPartiesAreKnown)
         messages.clear();
         menus.choose(QString::fromUtf8(item));
         click(1, Qt::RightButton);
-        EXPECT_EQ(messages.prompts(), QStringList{"Эта команда пока недоступна."}) << item;
+        EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."}) << item;
     }
 }
 
@@ -423,7 +432,7 @@ TEST_F(InvoiceWindow, EachActivationRefillsThePriceKindsAndAChoiceThereIsNotYetB
     EXPECT_EQ(items(w->Combo3), (QStringList{"Оптовая", "Цена закупки"}));
     EXPECT_EQ(w->Combo3->Text(), QStringLiteral("Оптовая"));
     choose(w->Combo3, QStringLiteral("Цена закупки"));
-    EXPECT_EQ(messages.prompts(), QStringList{"Эта команда пока недоступна."});
+    EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."});
 
     db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Розничная')"));
     // Back from the main frame (a window's own message box or menu does not count).
@@ -438,10 +447,24 @@ TEST_F(InvoiceWindow, HelpButtonsNameTheirTopics)
 {
     party("Склад", codes::kWarehouse);
     openPurchase();
+    Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
+    const auto topicText = [](const char* topic) {
+        return Shared.SecondConnection->scalar(QStringLiteral("SELECT \"Текст\" FROM \"Справка\" WHERE \"FL\" = ?"),
+                                               {QString::fromUtf8(topic)}).toString();
+    };
     w->Command5->Press();
     EXPECT_EQ(Shared.HelpTopic, QStringLiteral("Закупка"));
+    auto* help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Text1->Text(), topicText("Закупка"));
+    forms::Unload<frmСправка>();
     w->Command6->Press();
     EXPECT_EQ(Shared.HelpTopic, QStringLiteral("Смена цены продажи"));
+    help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Text1->Text(), topicText("Смена цены продажи"));
+    EXPECT_FALSE(help->Text1->Text().isEmpty());
 }
 
 TEST_F(InvoiceWindow, PrintRefusesAnEmptyInvoiceAndWritesAnInvoiceWorkbook)

@@ -2,6 +2,7 @@
 // then the whole invoice.
 #include "shared/payment.h"
 
+#include "documents/goods_card.h"
 #include "documents/invoice_window.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
@@ -191,6 +192,109 @@ TEST_F(Payment, AFailingUpdateOfTheJournalKeepsTheCashEntriesUnpaid)
             << messages.shown()[1].prompt.toStdString();
         EXPECT_EQ(db().transactionDepth(), 0);
     }
+}
+
+// The whole road: the window ticked for deferred payment, two new items posted through the goods
+// card, then one line paid and then the invoice.
+class DeferredPurchase : public support::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        registerInvoiceWindow();
+        db().execute(QStringLiteral("INSERT INTO \"Группа\" (\"Наименование\") VALUES ('ОБУВЬ')"));
+        support::addCounterparty(db(), {.Наименование = "Альфа", .Тип = "Поставщик", .Мкод = "1"});
+        support::addCounterparty(db(), {.Наименование = "Склад", .Тип = "Склад", .Мкод = "2"});
+    }
+    void TearDown() override
+    {
+        forms::Registry::instance().UnloadAll();
+        DbTest::TearDown();
+    }
+    void rightClickMenu(frmНакладные* w, const char* item)
+    {
+        menus.choose(QString::fromUtf8(item));
+        QTest::mouseClick(w->MSFНакладная->viewport(), Qt::RightButton, {}, w->MSFНакладная->cellRect(1, 2).center());
+    }
+    void postNewItem(frmИнфтов* card, const QString& name, const QString& quantity, const QString& price)
+    {
+        card->Combo1->setText(QStringLiteral("ОБУВЬ"));
+        card->Combo1->Click.fire();
+        card->Check1->setValue(1);
+        card->Text2->setText(name);
+        card->Text8->Click.fire();
+        card->Text8->setText(quantity);
+        card->Text3->setText(price);
+        card->Text4->setText(price);
+        card->Combo3->setText(QStringLiteral("Розница"));
+        card->Command7->Press();
+    }
+    QStringList rows(const char* sql)
+    {
+        QStringList l;
+        const db::Recordset rs = db().query(QString::fromUtf8(sql));
+        for (const auto& r : rs.rows()) {
+            QStringList fields;
+            for (const db::Value& v : r)
+                fields << v.toString();
+            l << fields.join(' ');
+        }
+        return l;
+    }
+
+    forms::MessageScript messages;
+    forms::PopupScript menus;
+};
+
+TEST_F(DeferredPurchase, PostedThroughTheGoodsCardAndPaidLineByLineThenWhole)
+{
+    Shared.OperationMode = Shared.OperationKind = codes::kKindPurchase;
+    Shared.IsIncoming = true;
+    Shared.InvoiceKindWord = QStringLiteral("ПРИХОДНАЯ");
+    Shared.MenuSection = QStringLiteral("Операции");
+    frmНакладные* w = forms::Show<frmНакладные>();
+    w->DTPicker1->setDate(kJune3);
+    w->DTPicker2->setValue(kJune3);
+    w->Check2->setValue(1);
+    ASSERT_EQ(Shared.PaymentForm, codes::kDeferred);
+
+    rightClickMenu(w, "mnuДобавить");
+    frmИнфтов* card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    postNewItem(card, QStringLiteral("Валенки"), QStringLiteral("2"), QStringLiteral("100"));
+    postNewItem(card, QStringLiteral("Унты"), QStringLiteral("1"), QStringLiteral("300"));
+    ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join('|').toStdString();
+    EXPECT_EQ(rows("SELECT Строка, Наименование, ФормаОп, Номер FROM Отчет ORDER BY Строка"),
+              (QStringList{"1 Валенки О 1", "2 Унты О 1"}));
+    EXPECT_EQ(rows("SELECT Ключ, ФормаОп, Сумма FROM Касса ORDER BY Ключ"),
+              (QStringList{"1 О 2000000", "2 О 3000000"}));
+    ASSERT_EQ(w->MSFНакладная->Rows(), 4);
+    EXPECT_EQ(w->MSFНакладная->TextMatrix(2, 7), QStringLiteral("Нет"));
+
+    // The second line, paid on 10 June.
+    w->DTPicker2->setValue(kJune10);
+    QTest::mouseClick(w->MSFНакладная->viewport(), Qt::LeftButton, {}, w->MSFНакладная->cellRect(2, 2).center());
+    messages.answer(forms::vbOK);
+    rightClickMenu(w, "mnuОплатить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Дата оплаты = 10.06.2004. Оплатить Унты ?"});
+    EXPECT_EQ(rows("SELECT Строка, ФормаОп, ДатаОп FROM Отчет ORDER BY Строка"),
+              (QStringList{"1 О 2004-06-03", "2 Ф 2004-06-10"}));
+    EXPECT_EQ(rows("SELECT Ключ, ФормаОп, Дата FROM Касса ORDER BY Ключ"),
+              (QStringList{"1 О 2004-06-03", "2 Ф 2004-06-10"}));
+
+    // The rest on 12 June: the paid line moves to the new date as well.
+    messages.clear();
+    w->DTPicker2->setValue(kJune10.addDays(2));
+    messages.answer(forms::vbOK);
+    rightClickMenu(w, "mnuОплатитьНакладную");
+    EXPECT_EQ(messages.prompts(), QStringList{"Дата оплаты = 12.06.2004. Оплатить?"});
+    EXPECT_EQ(rows("SELECT Строка, ФормаОп, ДатаОп FROM Отчет ORDER BY Строка"),
+              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-12"}));
+    EXPECT_EQ(rows("SELECT Ключ, ФормаОп, Дата FROM Касса ORDER BY Ключ"),
+              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-12"}));
+    EXPECT_EQ(w->MSFНакладная->TextMatrix(1, 7), QStringLiteral("Да"));
+    EXPECT_EQ(w->MSFНакладная->TextMatrix(2, 7), QStringLiteral("Да"));
 }
 
 } // namespace

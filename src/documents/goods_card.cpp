@@ -10,6 +10,7 @@
 #include "shared/codes.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
 
@@ -22,12 +23,6 @@ using namespace forms;
 
 namespace {
 
-const QString kModePurchase = QStringLiteral("Закупка");
-const QString kModeSale = QStringLiteral("Продажа");
-const QString kModeTransfer = QStringLiteral("Перемещение");
-const QString kModeReturnToSupplier = QStringLiteral("Возврат поставщику");
-const QString kModeReturnFromBuyer = QStringLiteral("Возврат покупателя");
-const QString kModeCatalogue = QStringLiteral("Товар");
 const QString kGroupPrompt = QStringLiteral("Определите группу товара");
 const QString kNoGroupPrompt = QStringLiteral("Добавьте группу ->>>");
 const QString kWarehousePrompt = QStringLiteral("Определите склад");
@@ -86,8 +81,8 @@ QIcon cardIcon()
 
 bool isInvoiceMode(const QString& mode)
 {
-    return mode == kModePurchase || mode == kModeSale || mode == kModeTransfer || mode == kModeReturnToSupplier ||
-           mode == kModeReturnFromBuyer;
+    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer || mode == modes::kReturnToSupplier ||
+           mode == modes::kReturnFromBuyer;
 }
 
 void layOutEmpty(FlexGrid* g)
@@ -315,7 +310,7 @@ void frmИнфтов::Form_Load()
     Frame6->hide();
     Frame2->setEnabled(false);
     const QString mode = Shared.OperationMode;
-    Frame4->setEnabled(mode == kModeCatalogue);
+    Frame4->setEnabled(mode == modes::kGoods);
 
     ClearSizeGrid();
     layOutEmpty(MSFТовар);
@@ -326,24 +321,24 @@ void frmИнфтов::Form_Load()
     FillGroupCombo();
     FillSizeGridCombo();
 
-    if (mode == kModePurchase || mode == kModeReturnFromBuyer) {
+    if (mode == modes::kPurchase || mode == modes::kReturnFromBuyer) {
         Shared.CurrentWarehouse = invoiceWindow().Combo2->Text();
         setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" на склад: ") + Shared.CurrentWarehouse);
-    } else if (mode == kModeSale || mode == kModeReturnToSupplier) {
+    } else if (mode == modes::kSale || mode == modes::kReturnToSupplier) {
         Shared.CurrentWarehouse = invoiceWindow().Combo1->Text();
         setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + Shared.CurrentWarehouse);
-    } else if (mode == kModeTransfer) {
+    } else if (mode == modes::kTransfer) {
         const InvoiceControls inv = invoiceWindow();
         Shared.CurrentWarehouse = inv.Combo1->Text();
         setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + inv.Combo1->Text() +
                    QStringLiteral(" на склад: ") + inv.Combo2->Text());
-    } else if (mode == kModeCatalogue) {
+    } else if (mode == modes::kGoods) {
         setCaption(QStringLiteral("Информация о товаре"));
     } else {
         setCaption(QStringLiteral("Режим = ") + mode + Shared.CurrentWarehouse);
     }
 
-    if (mode == kModeCatalogue) {
+    if (mode == modes::kGoods) {
         Text8->setEnabled(false);
         Label1->hide();
         Combo5->show();
@@ -355,13 +350,13 @@ void frmИнфтов::Form_Load()
         Frame3->setEnabled(false);
         Label7->setCaption(QStringLiteral("Поставщик"));
     }
-    Check1->setVisible(mode == kModePurchase);
+    Check1->setVisible(mode == modes::kPurchase);
     setStatusText(QString());
 }
 
 void frmИнфтов::Form_Activate()
 {
-    Frame4->setEnabled(Shared.OperationMode == kModeCatalogue);
+    Frame4->setEnabled(Shared.OperationMode == modes::kGoods);
 }
 
 void frmИнфтов::Combo1_Click()
@@ -392,7 +387,7 @@ void frmИнфтов::FillGoodsList()
     g->setTextMatrix(0, 2, QStringLiteral("Всего"));
     g->setColAlignment(1, flexAlignLeftCenter);
 
-    const bool allWarehouses = Shared.OperationMode == kModeCatalogue && Shared.MenuSection == QStringLiteral("Сервис");
+    const bool allWarehouses = Shared.OperationMode == modes::kGoods && Shared.MenuSection == modes::kSectionService;
     const db::Recordset rs =
         allWarehouses
             ? mainDb().query(QStringLiteral("SELECT \"Наименование\", sum(\"Кво\") AS \"Кв\" FROM \"Товары\" "
@@ -437,7 +432,7 @@ void frmИнфтов::PickCurrentItem()
     ShowGoodsCard();
 
     Command7->setEnabled(false);
-    if (Shared.OperationMode == kModeCatalogue) {
+    if (Shared.OperationMode == modes::kGoods) {
         Command7->setEnabled(true);
         Text8->hide();
         Combo6->show();
@@ -519,7 +514,7 @@ void frmИнфтов::Combo5_Click()
 void frmИнфтов::Check2_Click()
 {
     if (Check2->Value() == 1) {
-        if (Shared.OperationMode == kModeCatalogue) {
+        if (Shared.OperationMode == modes::kGoods) {
             if (Combo5->Text() == kWarehousePrompt) {
                 MsgBox(QStringLiteral("Не выбран склад!"), vbInformation);
                 Check2->setValue(0);
@@ -586,7 +581,7 @@ void frmИнфтов::FillSizeGridCombo()
 
 void frmИнфтов::Command7_Click()
 {
-    if (Shared.OperationMode == kModeCatalogue) {
+    if (Shared.OperationMode == modes::kGoods) {
         MsgBox(kNotYet, vbInformation);
         return;
     }

@@ -9,6 +9,7 @@
 #include "shared/codes.h"
 #include "shared/document_grid.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/posting.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
@@ -23,11 +24,6 @@ using namespace forms;
 
 namespace {
 
-const QString kModePurchase = QStringLiteral("Закупка");
-const QString kModeSale = QStringLiteral("Продажа");
-const QString kModeTransfer = QStringLiteral("Перемещение");
-const QString kModeReturnToSupplier = QStringLiteral("Возврат поставщику");
-const QString kModeReturnFromBuyer = QStringLiteral("Возврат покупателя");
 const QString kInputErrors = QStringLiteral("Поля заполнены с ошибками!");
 
 // A value typed on the card that does not convert; reported as the card's input error.
@@ -227,21 +223,21 @@ void PostLineFromGoodsCard(frmИнфтов& card)
     Shared.GoodsGroup = card.Combo1->Text();
     Shared.GoodsUnit = card.Combo4->Text();
 
-    if (mode == kModeTransfer && Shared.FromParty == Shared.ToParty) {
+    if (mode == modes::kTransfer && Shared.FromParty == Shared.ToParty) {
         MsgBox(QStringLiteral("Нельзя перемещать товар на тот же склад!"), vbCritical);
         return;
     }
 
-    if (mode == kModePurchase) {
+    if (mode == modes::kPurchase) {
         Shared.CurrentWarehouse = Shared.ToParty;
         Shared.Amount = purchase * quantity;
-    } else if (mode == kModeReturnFromBuyer) {
+    } else if (mode == modes::kReturnFromBuyer) {
         Shared.CurrentWarehouse = Shared.ToParty;
         Shared.Amount = retail * quantity;
-    } else if (mode == kModeSale) {
+    } else if (mode == modes::kSale) {
         Shared.CurrentWarehouse = Shared.FromParty;
         Shared.Amount = retail * quantity;
-    } else if (mode == kModeReturnToSupplier) {
+    } else if (mode == modes::kReturnToSupplier) {
         Shared.CurrentWarehouse = Shared.FromParty;
         Shared.Amount = purchase * quantity;
     } else {
@@ -253,12 +249,12 @@ void PostLineFromGoodsCard(frmИнфтов& card)
         db::Transaction tx(c);
         PostJournalLine(Shared.FromParty, Shared.ToParty, Shared.DocumentNumber, Shared.DocumentDate, Shared.ItemName,
                         Shared.Quantity, Shared.PurchasePrice, Shared.RetailPrice, Shared.GoodsGroup);
-        if (mode != kModeTransfer)
+        if (mode != modes::kTransfer)
             PostCashEntry();
         PostGoodsQuantity(Shared.ItemCode, Shared.ItemName, Shared.GoodsUnit, Shared.GoodsGroup, Shared.SizeKind,
                           Shared.CurrentWarehouse, Shared.Quantity);
         SaveSellingPrice(card);
-        if (mode == kModeTransfer) {
+        if (mode == modes::kTransfer) {
             TransferLegRestore restore{Shared.FromParty};
             Shared.IsIncoming = true;
             Shared.CurrentWarehouse = Shared.ToParty;

@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 namespace {
 

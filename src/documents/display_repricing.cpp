@@ -23,28 +23,16 @@ namespace {
 const QString kPurchasePrice = QStringLiteral("Цена закупки");
 const QString kNoPrice = QStringLiteral("нет");
 
-// The lookup indexes, there for one repricing only.
-struct TemporaryIndexes {
-    explicit TemporaryIndexes(db::Connection& c) : c_(c)
-    {
-        for (const QString& sql : {schema::index::kCreateGroupName, schema::index::kCreateGoodsCode,
-                                   schema::index::kCreatePrice})
-            try {
-                c_.execute(sql);
-            } catch (const db::Error&) {
-            }
-    }
-    ~TemporaryIndexes()
-    {
-        for (const QString& sql : {schema::index::kDropGroupName, schema::index::kDropGoodsCode,
-                                   schema::index::kDropPrice})
-            try {
-                c_.execute(sql);
-            } catch (const db::Error&) {
-            }
-    }
-    db::Connection& c_;
-};
+// The lookup indexes the repricing once made for itself: one set-based query needs none of them,
+// and whatever an earlier run left of them goes, as it always has.
+void dropLookupIndexes(db::Connection& c)
+{
+    for (const QString& sql : {schema::index::kDropGroupName, schema::index::kDropGoodsCode, schema::index::kDropPrice})
+        try {
+            c.execute(sql);
+        } catch (const db::Error&) {
+        }
+}
 
 struct LinePrices {
     db::Value purchase;  // the line's Цена
@@ -52,19 +40,20 @@ struct LinePrices {
 };
 
 // The prices of the lines with these keys. The goods item's code comes from its first stock row
-// and the named price from the first price row of that code, as the goods card reads them.
+// and the named price from the first price row of that code, as the goods card reads them. Only
+// the stock rows of the invoice's goods are ranked: ranking every row costs the collation dearly.
 std::unordered_map<qint64, LinePrices> readPrices(const QJsonArray& keys, const QString& priceName)
 {
     std::unordered_map<qint64, LinePrices> found;
+    db::Connection& c = mainDb();
     try {
-        db::Connection& c = mainDb();
-        TemporaryIndexes indexes(c);
         const db::Recordset rs = c.query(
             QStringLiteral(
                 "WITH l AS (SELECT \"Код\", \"Группа\", \"Наименование\", \"Цена\" FROM \"Отчет\" "
                 "  WHERE \"Код\" IN (SELECT CAST(value AS INTEGER) FROM json_each(?1))), "
                 "g AS (SELECT \"Группа\", \"Наименование\", \"Мкод\", row_number() OVER "
-                "  (PARTITION BY \"Группа\", \"Наименование\" ORDER BY \"Код\") AS n FROM \"Товары\"), "
+                "  (PARTITION BY \"Группа\", \"Наименование\" ORDER BY \"Код\") AS n FROM \"Товары\" t "
+                "  WHERE EXISTS (SELECT 1 FROM l WHERE l.\"Группа\" = t.\"Группа\" AND l.\"Наименование\" = t.\"Наименование\")), "
                 "p AS (SELECT \"Мкод\", \"Цена\", row_number() OVER (PARTITION BY \"Мкод\" ORDER BY \"Ключ\") AS n "
                 "  FROM \"Цены\" WHERE \"Наименование\" = ?2) "
                 "SELECT l.\"Код\", l.\"Цена\", p.\"Цена\" FROM l "
@@ -76,6 +65,7 @@ std::unordered_map<qint64, LinePrices> readPrices(const QJsonArray& keys, const 
     } catch (const db::Error&) {
         // Lines that cannot be read are shown as such below.
     }
+    dropLookupIndexes(c);
     return found;
 }
 

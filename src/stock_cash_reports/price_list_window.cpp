@@ -10,6 +10,7 @@
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
 #include "stock_cash_reports/invoice_list.h"
 #include "stock_cash_reports/price_list.h"
 
@@ -107,6 +108,14 @@ frmПрайс::frmПрайс()
 
     MSFlexGrid1 = named(new FlexGrid(this), "MSFlexGrid1");
     MSFlexGrid1->Move(0, 2640, 6735, 4095);
+
+    // The stand-in fonts run wider than the classic ones: the narrow one keeps the dates and
+    // the two long captions inside the widths they were laid out for.
+    const QFont narrow = classicFont(QStringLiteral("Arial"), 8);
+    MSFlexGrid1->setFont(narrow);
+    Label4->setFont(narrow);
+    Label4->setCaption(shell::fitCaption(Label4, Label4->Caption(), false, 2));
+    Check1->setFont(narrow);
 
     Command1->Click += [this] { showPriceList(); };
     Command2->Click += [this] { exportPriceList(); };

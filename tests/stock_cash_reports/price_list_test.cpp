@@ -7,11 +7,14 @@
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
+#include "shell/navigation.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 #include "support/xlsx_reader.h"
 
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -317,6 +320,35 @@ TEST_F(PriceList, WorkbookHasNumberNameAndPriceButNoStock)
     ASSERT_EQ(opened.opened().size(), 2);
     const support::XlsxBook again = support::readXlsx(opened.opened().back());
     EXPECT_EQ(again.sheets.at(again.activeSheet).text("B1"), s.text("B1"));
+}
+
+TEST_F(PriceList, ToolbarAndSchemeOpenTheWindowAfreshInTheirMode)
+{
+    warehouse("СКЛАД");
+    group("ОБУВЬ");
+    Shared.AccessFlag = QStringLiteral("T");
+    const struct {
+        std::function<void()> press;
+        bool priceList;
+        const char* caption;
+    } cases[] = {
+        {[] { shell::ToolbarButtonMenuClick(QStringLiteral("Прайс-лист")); }, true, "Составление прайс-листа"},
+        {[] { shell::ToolbarButtonMenuClick(QStringLiteral("Накладные")); }, false, "Перечень накладных"},
+        {[] { shell::SchemeButtonClick(QStringLiteral("Command6")); }, true, "Составление прайс-листа"},
+        {[] { shell::SchemeButtonClick(QStringLiteral("Command15")); }, false, "Перечень накладных"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        c.press();
+        auto* opened = forms::loadedForm<frmПрайс>();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_EQ(opened->isPriceListMode(), c.priceList);
+        EXPECT_EQ(opened->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Shared.MenuSection, QStringLiteral("Сервис"));
+        EXPECT_EQ(Shared.OperationMode, c.priceList ? QStringLiteral("Прайс") : QStringLiteral("Накладные"));
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
 }
 
 TEST_F(PriceList, RightClickOnTheListClosesTheWindow)

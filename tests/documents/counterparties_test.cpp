@@ -1,4 +1,5 @@
 #include "documents/counterparties_window.h"
+#include "documents/invoice_window.h"
 #include "platform/forms/message_box.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
@@ -522,4 +523,21 @@ TEST_F(CounterpartiesTest, CloseGoesBackToTheSchemeOrToTheInvoiceWindow)
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(forms::Registry::instance().find(kInvoice)->isVisible());
     EXPECT_FALSE(forms::IsLoaded<frmКонтрагенты>());
+}
+
+TEST_F(CounterpartiesTest, ASupplierAddedFromTheInvoiceWindowIsListedThereAfterClose)
+{
+    forms::registerForm<frmНакладные>();
+    Shared.MenuSection = QStringLiteral("Операции");
+    forms::Show<frmНакладные>()->Command3->Press();
+    ASSERT_NE(w(), nullptr);
+    press(&frmКонтрагенты::Command5);
+    w()->Combo2->setText(QStringLiteral("Поставщик Б"));
+    press(&frmКонтрагенты::Command1);
+    EXPECT_FALSE(forms::IsLoaded<frmНакладные>());
+    w()->Command4->Press();
+    frmНакладные* invoice = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_EQ(listOf(invoice->Combo1), QStringList{"Поставщик Б"});
 }

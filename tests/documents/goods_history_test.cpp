@@ -1,4 +1,5 @@
 #include "documents/goods_history_window.h"
+#include "documents/invoice_window.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/grid_text.h"
 #include "platform/forms/message_box.h"
@@ -267,4 +268,29 @@ TEST_F(GoodsHistoryTest, TheWindowAndItsGridArePlacedFromTheScreen)
     EXPECT_NEAR(w->MSFИстория->Width(), w->Width() - 50, 15);
     EXPECT_NEAR(w->Label1->Top(), 4200, 15);
     EXPECT_NEAR(w->Command1->Left(), w->Width() - 350, 15);
+}
+
+TEST_F(GoodsHistoryTest, TheInvoiceWindowShowsTheClickedInvoiceOnItsDate)
+{
+    forms::registerForm<frmНакладные>();
+    Shared.OperationMode = QStringLiteral("Товар"); // the goods card's context
+    Shared.MenuSection = QStringLiteral("Сервис");
+    support::addJournalLine(db(), {.Откого = "Поставщик А", .Кому = "Склад 1", .Номер = 3, .Дата = QDate(2004, 6, 3),
+                                   .Наименование = "Сапоги", .Кво = 4, .Группа = "Обувь"});
+    support::addJournalLine(db(), {.Откого = "Поставщик А", .Кому = "Склад 1", .Номер = 3, .Дата = QDate(2004, 6, 3),
+                                   .Наименование = "Туфли", .Кво = 2, .Группа = "Обувь"});
+    open();
+    click(1, 1);
+    frmНакладные* invoice = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(invoice->Label1->Caption(), "НАКЛАДНАЯ ПРИХОДНАЯ  № 3   от ");
+    EXPECT_EQ(invoice->DTPicker1->Value(), QDate(2004, 6, 3));
+    EXPECT_EQ(Shared.DocumentNumber, 3);
+    EXPECT_EQ(invoice->Combo1->Text(), "Поставщик А");
+    EXPECT_EQ(invoice->Combo2->Text(), "Склад 1");
+    EXPECT_EQ(invoice->MSFНакладная->TextMatrix(1, 2), "Сапоги");
+    EXPECT_EQ(invoice->MSFНакладная->TextMatrix(2, 2), "Туфли");
+    EXPECT_TRUE(invoice->Command1->isEnabled());
+    EXPECT_TRUE(invoice->Command2->isEnabled());
 }

@@ -1,6 +1,7 @@
 #include "documents/counterparties_window.h"
 #include "documents/invoice_window.h"
 #include "platform/forms/message_box.h"
+#include "shell/scheme_window.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -46,6 +47,9 @@ protected:
         forms::Registry::instance().UnloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmКонтрагенты::resetState();
+        // The real windows back under their names for the tests that follow.
+        forms::registerForm<frmНакладные>();
+        forms::registerForm<frmСхема2>();
         support::DbTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/formats.h"
 #include "platform/forms/grid_text.h"
 #include "platform/forms/message_box.h"
+#include "shell/help_window.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -75,6 +76,8 @@ protected:
     {
         forms::Registry::instance().UnloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forms::registerForm<frmНакладные>();
+        forms::registerForm<frmСправка>();
         support::DbTest::TearDown();
     }
 

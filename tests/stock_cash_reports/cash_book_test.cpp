@@ -298,4 +298,150 @@ TEST_F(CashBookWindowTest, MenuCancelChangesNothing)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+class CashGroupsTest : public cashbooktest::CashBookTest {
+protected:
+    // Groups per side as "side:group=count".
+    QStringList groups()
+    {
+        QStringList out;
+        const db::Recordset rs = db().query(
+            "SELECT КодОп, Статья, count(*) FROM Касса GROUP BY КодОп, Статья COLLATE BINARY ORDER BY КодОп, Статья");
+        for (const auto& row : rs.rows())
+            out << row[0].toString() + ':' + row[1].toString() + '=' + row[2].toString();
+        return out;
+    }
+};
+
+TEST_F(CashGroupsTest, ComboListsHoldEveryGroupOfTheirSideOnce)
+{
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("1")});
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("2")});
+    entry({.КодОп = "Д", .Статья = "Доход от списания", .Сумма = money("3")});
+    entry({.КодОп = "Д", .Статья = "Аванс", .Сумма = money("4"), .ФормаОп = "О"});
+    entry({.КодОп = "К", .Статья = "Закупка", .Сумма = money("5")});
+    entry({.КодОп = "К", .Статья = "Убыток от списания", .Сумма = money("6")});
+    open();
+    EXPECT_EQ(items(w->Combo1), (QStringList{"Аванс", "Выручка", "Доход от списания"}));
+    EXPECT_EQ(items(w->Combo2), (QStringList{"Закупка", "Убыток от списания"}));
+    EXPECT_EQ(w->Combo1->Text(), "Определите группу дохода");
+    EXPECT_EQ(w->Combo2->Text(), "Определите группу расхода");
+}
+
+TEST_F(CashGroupsTest, RenamingTakesTheGroupPickedWithTheMouseOnItsSideOnly)
+{
+    entry({.КодОп = "К", .Статья = "Аренда", .Сумма = money("100")});
+    entry({.КодОп = "К", .Статья = "Аренда", .Сумма = money("50"), .ФормаОп = "О"});
+    entry({.КодОп = "К", .Статья = "Связь", .Сумма = money("7")});
+    entry({.КодОп = "Д", .Статья = "Аренда", .Сумма = money("30")});
+    open();
+    click(w->MSFlexGrid2, 1, Qt::LeftButton);
+    EXPECT_EQ(w->SelectedGroup, "Аренда");
+    EXPECT_EQ(w->Combo2->Text(), "Аренда");
+    // A keyboard move shows the next group in the box but leaves the picked one.
+    w->MSFlexGrid2->setRow(2);
+    EXPECT_EQ(w->Combo2->Text(), "Связь");
+    EXPECT_EQ(w->SelectedGroup, "Аренда");
+    w->Command7->Press();
+    // Renamed to the name of another group of the side, the two merge.
+    EXPECT_EQ(groups(), (QStringList{"Д:Аренда=1", "К:Связь=3"}));
+    EXPECT_EQ(gridText(*w->MSFlexGrid2), "Номер | Статья | Сумма\n1 | Связь | " + cur("107"));
+    EXPECT_EQ(items(w->Combo2), QStringList{"Связь"});
+    EXPECT_EQ(items(w->Combo1), QStringList{"Аренда"});
+
+    // A group picked from the list, renamed to a typed name.
+    pick(w->Combo2, "Связь");
+    w->Combo2->setText("Телефон");
+    w->Command7->Press();
+    EXPECT_EQ(groups(), (QStringList{"Д:Аренда=1", "К:Телефон=3"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(CashGroupsTest, RenamingWithNothingPickedNamesTheEntriesWithoutAGroup)
+{
+    entry({.КодОп = "Д", .Статья = "", .Сумма = money("5")});
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("6")});
+    open();
+    w->Combo1->setText("Разное");
+    w->Command5->Press();
+    EXPECT_EQ(groups(), (QStringList{"Д:Выручка=1", "Д:Разное=1"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(CashGroupsTest, BoxesHoldingAPromptAreRefusedAndTheBookIsReloaded)
+{
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("5")});
+    open();
+    click(w->MSFlexGrid1, 1, Qt::LeftButton);
+    entry({.КодОп = "Д", .Статья = "Проценты", .Сумма = money("1")});
+    struct Case {
+        forms::CommandButton* button;
+        forms::ComboBox* combo;
+        const char* text;
+        int answer; // for the deletion question
+        const char* message;
+    };
+    const Case cases[] = {
+        {w->Command5, w->Combo1, "Определите группу дохода", 0, "Не введено название группы. Запись не произведена!"},
+        {w->Command7, w->Combo2, "Определите группу!", 0, "Не введено название группы. Запись не произведена!"},
+        {w->Command6, w->Combo1, "Определите группу дохода", forms::vbOK,
+         "Не введено название группы. Удаление не произведено!"},
+        {w->Command8, w->Combo2, "Определите группу расходов", forms::vbOK,
+         "Не введено название группы. Удаление не произведено!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        if (c.answer)
+            boxes.answer(c.answer);
+        c.combo->setText(c.text);
+        c.button->Press();
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().prompt, c.message);
+        EXPECT_EQ(boxes.shown().back().style, forms::vbCritical);
+        // Refused, yet the book and both lists are read again.
+        EXPECT_EQ(items(w->Combo1), (QStringList{"Выручка", "Проценты"}));
+        EXPECT_EQ(w->MSFlexGrid1->Rows(), 3);
+    }
+    EXPECT_EQ(groups(), (QStringList{"Д:Выручка=1", "Д:Проценты=1"}));
+}
+
+TEST_F(CashGroupsTest, DeletingAGroupAsksAndRemovesItsEntriesOnBothSides)
+{
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("5"), .Ключ = 3});
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("6"), .ФормаОп = "О"});
+    entry({.КодОп = "К", .Статья = "Выручка", .Сумма = money("7")});
+    entry({.КодОп = "К", .Статья = "Закупка", .Сумма = money("8")});
+    open();
+    pick(w->Combo1, "Выручка");
+    boxes.answer(forms::vbCancel);
+    w->Command6->Press();
+    EXPECT_EQ(groups().size(), 3);
+
+    pick(w->Combo1, "Выручка");
+    boxes.answer(forms::vbOK);
+    w->Command6->Press();
+    EXPECT_EQ(boxes.prompts(), (QStringList{"Удалить группу из доходов и расходов?",
+                                            "Удалить группу из доходов и расходов?"}));
+    EXPECT_EQ(boxes.shown()[1].style, forms::vbQuestion + forms::vbOKCancel);
+    EXPECT_EQ(groups(), QStringList{"К:Закупка=1"});
+    EXPECT_TRUE(items(w->Combo1).isEmpty());
+    EXPECT_EQ(items(w->Combo2), QStringList{"Закупка"});
+    EXPECT_EQ(w->Label1->Caption(), "Приход= " + cur("0"));
+}
+
+TEST_F(CashGroupsTest, GroupActionsKeepThePeriodInForce)
+{
+    entry({.Дата = QDate(2004, 6, 3), .КодОп = "К", .Статья = "Аренда", .Сумма = money("10")});
+    entry({.Дата = QDate(2004, 7, 3), .КодОп = "К", .Статья = "Аренда", .Сумма = money("20")});
+    open();
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command3->Press();
+    click(w->MSFlexGrid2, 1, Qt::LeftButton);
+    w->Combo2->setText("Офис");
+    w->Command7->Press();
+    EXPECT_EQ(gridText(*w->MSFlexGrid2), "Номер | Статья | Сумма\n1 | Офис | " + cur("10"));
+    EXPECT_EQ(groups(), QStringList{"К:Офис=2"});
+}
+
 } // namespace

@@ -263,9 +263,10 @@ void frmКасса::Form_Load()
     Text1->Move(1450, balanceTop, 2200, 330);
     Label4->Move(3750, balanceTop + 40, 4500, 300);
     MSFlexGrid3->setColWidth(0, 0);
-    MSFlexGrid3->setColWidth(1, 900);
-    MSFlexGrid3->setColWidth(2, 1800);
-    MSFlexGrid3->setColWidth(3, 900);
+    // Wide enough for a full date and a sum of thousands in this font, inside the list's 4000.
+    MSFlexGrid3->setColWidth(1, 1100);
+    MSFlexGrid3->setColWidth(2, 1400);
+    MSFlexGrid3->setColWidth(3, 1350);
     MSFlexGrid3->setTextMatrix(0, 1, QStringLiteral("Дата"));
     MSFlexGrid3->setTextMatrix(0, 2, QStringLiteral("Предмет"));
     MSFlexGrid3->setTextMatrix(0, 3, QStringLiteral("Сумма"));

@@ -46,7 +46,7 @@ QPixmap workbookPicture()
     return p;
 }
 
-// Coins under an arrow: the picture of the buttons that make and fill the statement.
+// Coins under an arrow: the picture of the button that moves a whole category in.
 QPixmap statementPicture()
 {
     QPixmap p(24, 24);
@@ -88,11 +88,13 @@ void frmКасса::buildProfitAndLossFrame()
     Frame2->setFontBold(true);
     Frame2->setWidth(7000);
     Frame2->setHeight(3855);
-    Label13->Move(240, 300, 1215, 255);
+    Label13->Move(240, 300, 1540, 255);
+    Label13->setFontSize(8);
     Label13->setCaption(QStringLiteral("Статьи дохода"));
     Command10->Move(1800, 300, 1695, 255);
     Command10->setCaption(QStringLiteral("Показать"));
-    Label14->Move(240, 660, 1335, 255);
+    Label14->Move(240, 660, 1540, 255);
+    Label14->setFontSize(8);
     Label14->setCaption(QStringLiteral("Сататьи расхода"));
     Command11->Move(1800, 660, 1695, 255);
     Command11->setCaption(QStringLiteral("Показать"));
@@ -117,9 +119,8 @@ void frmКасса::buildProfitAndLossFrame()
     MSFОтчет->setCols(3);
     MSFОтчет->setColAlignment(2, flexAlignRightCenter);
 
-    // The caption is long for the button: it stands in two lines under the picture.
+    // The caption is long for the button: it stands in two lines.
     Command9 = named(new CommandButton(this), "Command9");
-    Command9->setPicture(statementPicture());
     Command9->setCaption(QStringLiteral("Сформировать отчет\nо прибылях/убытках"));
     Command9->setToolTipText(QStringLiteral("Сформировать отчет о прибылях/убытках"));
 }

@@ -11,12 +11,7 @@ using support::money;
 
 namespace {
 
-const QString kPlainDate = QDate(2004, 6, 3).toString(Qt::ISODate);
-
-class CashBookWindowTest : public cashbooktest::CashBookTest {
-protected:
-    QString today() const { return QDate::currentDate().toString(Qt::ISODate); }
-};
+class CashBookWindowTest : public cashbooktest::CashBookTest {};
 
 TEST_F(CashBookWindowTest, LoadLaysOutTheBook)
 {
@@ -51,6 +46,10 @@ TEST_F(CashBookWindowTest, LoadLaysOutTheBook)
     EXPECT_LE(w->MSFlexGrid1->geometry().bottom(), w->Text1->geometry().top());
     EXPECT_LE(w->Text1->geometry().bottom(), w->Frame1->geometry().top());
     EXPECT_EQ(Shared.OperationMode, "Закупка");
+
+    w->Command4->Press();
+    EXPECT_EQ(Shared.HelpTopic, "Касса");
+    EXPECT_TRUE(forms::Registry::instance().IsLoaded("frmСправка"));
 }
 
 TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)

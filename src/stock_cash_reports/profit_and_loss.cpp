@@ -6,6 +6,7 @@
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
 #include "shared/excel_export.h"
+#include "shared/modes.h"
 #include "shared/stock_capital.h"
 #include "stock_cash_reports/cash_book_window.h"
 
@@ -278,7 +279,7 @@ void frmКасса::exportStatement()
     WaitCursor wait;
     // The statement always goes out under its own title, whichever window set the context last.
     const QString section = Shared.MenuSection;
-    Shared.MenuSection = QStringLiteral("Касса");
+    Shared.MenuSection = modes::kSectionCash;
     Shared.ReportKind.clear();
     Shared.OperationMode.clear();
     Shared.CurrentControl = MSFОтчет;

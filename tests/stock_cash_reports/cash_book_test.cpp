@@ -2,6 +2,7 @@
 
 #include "platform/forms/status_line.h"
 #include "shared/cash_book_totals.h"
+#include "shell/navigation.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,30 @@ TEST_F(CashBookWindowTest, LoadLaysOutTheBook)
     w->Command4->Press();
     EXPECT_EQ(Shared.HelpTopic, "Касса");
     EXPECT_TRUE(forms::Registry::instance().IsLoaded("frmСправка"));
+}
+
+TEST_F(CashBookWindowTest, ToolbarAndSchemeOpenTheBookAfresh)
+{
+    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("10")});
+    Shared.AccessFlag = "T";
+    for (const bool fromScheme : {false, true}) {
+        SCOPED_TRACE(fromScheme ? "scheme" : "toolbar");
+        open();
+        w->Combo1->setText("Выручка");
+        w->Command9->Press();
+        Shared.EditMode = true;
+        const QPointer<frmКасса> before = w;
+        fromScheme ? shell::SchemeButtonClick("Command16") : shell::ToolbarButtonClick("Касса");
+        w = forms::loadedForm<frmКасса>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w, before.data()); // a new window, not the old one shown again
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(Shared.EditMode);
+        EXPECT_EQ(w->FormState, "Касса");
+        EXPECT_EQ(w->Combo1->Text(), "Определите группу дохода");
+        EXPECT_EQ(w->Label1->Caption(), "Приход= " + cur("10"));
+        EXPECT_EQ(Shared.MenuSection, fromScheme ? "" : "Касса");
+    }
 }
 
 TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)

@@ -217,6 +217,20 @@ TEST_F(CashBookWindowTest, RightClickOnAGroupListsItsPaidEntriesInEntryOrder)
         EXPECT_EQ(rows[r], " |  |  | ");
 }
 
+TEST_F(CashBookWindowTest, EntriesListStandsBelowTheClickedRowOrAt2000WhenClickedLow)
+{
+    for (int i = 0; i < 12; ++i)
+        entry({.КодОп = "Д", .Статья = QStringLiteral("Группа %1").arg(i, 2, 10, QChar('0')), .Сумма = money("1")});
+    open();
+    rightClick(w->MSFlexGrid1, 1);
+    EXPECT_NEAR(w->MSFlexGrid3->Top(), w->MSFlexGrid1->CellTop() + 1300, 15);
+    EXPECT_NEAR(w->MSFlexGrid3->Left(), w->MSFlexGrid1->Left(), 15);
+    ASSERT_GT(w->MSFlexGrid1->cellRect(12, 1).top() * 15, 2000);
+    rightClick(w->MSFlexGrid1, 12);
+    EXPECT_NEAR(w->MSFlexGrid3->Top(), 2000, 15);
+    EXPECT_EQ(w->MSFlexGrid3->TextMatrix(1, 2), "Группа 11");
+}
+
 TEST_F(CashBookWindowTest, ChangingAnEntryKeepsItsSumUnlessANewOneIsTyped)
 {
     entry({.Дата = QDate(2004, 6, 3), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("1234,56"),

@@ -2,7 +2,10 @@
 // restoring, and deleting for good.
 #include "documents/goods_card.h"
 #include "e2e/card_fixture.h"
+#include "shared/codes.h"
 #include "shared/shared_variables.h"
+#include "shell/navigation.h"
+#include "shell/placeholder_windows.h"
 
 using support::money;
 
@@ -188,6 +191,37 @@ TEST_F(GoodsOperations, HistoryTwiceShowsOneWindowFilledAnewAndTheCardStays)
         shown += f->FormName() == "frmИстория" && f->Visible();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(card->Visible());
+}
+
+TEST_F(GoodsOperations, CatalogueFromTheToolbarEditsHidesAndShowsTheHistory)
+{
+    forms::Registry::instance().UnloadAll();
+    forms::registerForm<frmИнфтов>();
+    shell::registerProgramWindows();
+    Shared.AccessFlag = codes::kAccessOn;
+    shell::ToolbarButtonMenuClick(QStringLiteral("Товар"));
+    card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->Command7->Caption(), "Изменить");
+    ASSERT_TRUE(card->Frame4->isEnabledTo(card->Frame2));
+
+    pickItem("ОБУВЬ", "Сапоги");
+    EXPECT_EQ(listed(), (QStringList{"Сапоги", "Туфли"}));
+    card->Text2->setText("Сапожки");
+    card->Command7->Press();
+    EXPECT_EQ(listed(), (QStringList{"Сапожки", "Туфли"}));
+
+    card->Command2->Press();
+    forms::Form* history = forms::Registry::instance().find(QStringLiteral("frmИстория"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->Visible());
+    EXPECT_TRUE(card->Visible());
+
+    messages.answer(forms::vbOK);
+    card->Command4->Press();
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапожки в удаленные?", "Товар перемещен"}));
+    EXPECT_EQ(groupsOf("Товары", "Сапожки"), QStringList{"УДАЛЕННЫЕ"});
+    EXPECT_EQ(listed(), QStringList{"Туфли"});
 }
 
 } // namespace

@@ -187,4 +187,17 @@ TEST_F(CatalogueEdit, ANameChangedInLetterCaseOnlyIsNoClash)
     EXPECT_EQ(field(first, "Наименование"), "САПОГИ");
 }
 
+TEST_F(CatalogueEdit, AFailingStepLeavesTheWholeEditUndone)
+{
+    db().execute("CREATE TRIGGER locked BEFORE UPDATE ON \"Товары\" BEGIN SELECT RAISE(ABORT, 'занято'); END");
+    card->Text2->setText("Ботинки");
+    card->Text3->setText("11");
+    card->Command7->Press();
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts()[0].contains("занято")) << messages.prompts()[0].toStdString();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM \"Отчет\" WHERE \"Наименование\" = 'Ботинки'").toInt64(), 0);
+    EXPECT_EQ(db().scalar("SELECT \"Цена\" FROM \"Отчет\" WHERE \"Код\" = ?", {sale}).toMoney(), money("9"));
+    EXPECT_EQ(Shared.ItemName, "Сапоги");
+}
+
 } // namespace

@@ -159,6 +159,21 @@ TEST_F(Dictionaries, UnitRenameRefusals)
     EXPECT_EQ(db().scalar("SELECT \"ЕдИзм\" FROM \"Товары\"").toString(), "ШТ");
 }
 
+TEST_F(Dictionaries, UnitRenameThatFailsHalfwayChangesNeitherTable)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ"});
+    db().execute("CREATE TRIGGER locked BEFORE UPDATE ON \"ЕдИзмерений\" BEGIN SELECT RAISE(ABORT, 'занято'); END");
+    choose(card->Combo1, "ОБУВЬ");
+    pick(card, 1);
+    choose(card->Combo4, "ШТ");
+    card->Combo4->setText("шт");
+    card->Command8->Press();
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_NE(messages.prompts()[0], "Изменения внесены!");
+    EXPECT_EQ(db().scalar("SELECT \"ЕдИзм\" FROM \"Товары\"").toString(), "ШТ");
+    EXPECT_EQ(names("ЕдИзмерений"), (QStringList{"ШТ", "ПАРА"}));
+}
+
 class PriceNames : public Dictionaries {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "documents/display_repricing.h"
 #include "documents/invoice_line_commands.h"
 #include "documents/invoice_window.h"
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
 #include "platform/forms/message_box.h"
@@ -60,23 +61,7 @@ void fill(db::Connection& c)
     tx.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
-double timeRuns(int runs, const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
 
 frmНакладные* openInvoice(int number)
 {
@@ -92,7 +77,7 @@ frmНакладные* openInvoice(int number)
 
 double reprice(frmНакладные* w, const QString& kind)
 {
-    return timeRuns(kRuns, [&] {
+    return bench::timeRuns(kRuns, [&] {
         w->Combo3->setText(kind);
         ApplyPriceKindToGrid(*w);
     });
@@ -105,13 +90,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    files::setProgramFolder(dir.path());
-    const QString path = dir.path() + "/" + schema::kWorkingFile;
-    if (!QFile::copy(files::assetPath(schema::kTemplateFile), path))
-        return std::fprintf(stderr, "no template\n"), 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Shared.MainConnection = db::Connection::open(path);
-    db::Connection& c = *Shared.MainConnection;
+    db::Connection& c = bench::openFreshWorkingDatabase(dir);
     fill(c);
     forms::MessageScript messages;
 
@@ -128,7 +107,7 @@ int main(int argc, char** argv)
     const double bigPurchase = reprice(big, "Цена закупки");
 
     frmНакладные* w = openInvoice(300);
-    const double deletion = timeRuns(kRuns, [&] {
+    const double deletion = bench::timeRuns(kRuns, [&] {
         messages.answer(forms::vbOK);
         w->MSFНакладная->setRow(1);
         DeleteSelectedInvoiceLine(*w);

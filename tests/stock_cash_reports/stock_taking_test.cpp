@@ -1,6 +1,8 @@
 // The stock-taking window: its parties, the counting grid and the posting of counted remains.
 #include "platform/forms/grid_text.h"
 #include "platform/forms/status_line.h"
+#include "shell/help_window.h"
+#include "shell/placeholder_windows.h"
 #include "stock_taking_fixture.h"
 
 #include <QTest>
@@ -254,6 +256,27 @@ TEST_F(StockTakingWindowTest, RefusedCountsWriteNothing)
     EXPECT_EQ(stockOf(code), -5);
     EXPECT_EQ(journal().size(), 1);
     EXPECT_TRUE(cash().isEmpty());
+}
+
+TEST_F(StockTakingWindowTest, HelpButtonsShowThePeriodTopicAndTheOperationsTopic)
+{
+    shell::registerProgramWindows();
+    Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
+    auto topicText = [](const char* topic) {
+        return Shared.SecondConnection->scalar("SELECT Текст FROM Справка WHERE FL = ?", {topic}).toString();
+    };
+    ASSERT_FALSE(topicText("Новый период").isEmpty());
+    open();
+    w->Command2->Press();
+    auto* help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Text1->Text(), topicText("Новый период"));
+    // Pressed while the help window is open, the other button shows its own topic.
+    w->Command3->Press();
+    help = forms::loadedForm<frmСправка>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(Shared.HelpTopic, "Ввод остатков");
+    EXPECT_EQ(help->Text1->Text(), topicText("Ввод остатков"));
 }
 
 } // namespace

@@ -54,6 +54,22 @@ TEST_F(StockTakingWindowTest, LoadListsThePartiesOfTheOpener)
     }
 }
 
+TEST_F(StockTakingWindowTest, ComingBackFromAnotherWindowSetsTheDateToToday)
+{
+    open();
+    w->DTPicker1->setValue(kDay);
+    forms::Form other;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&other, &activate);
+    QCoreApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->DTPicker1->Value(), QDate::currentDate());
+    Shared.RevisionCellText = "12";
+    Shared.SizeCellText = "3";
+    forms::Unload<frmОстатки>();
+    EXPECT_EQ(Shared.RevisionCellText, "");
+    EXPECT_EQ(Shared.SizeCellText, "");
+}
+
 TEST_F(StockTakingWindowTest, PickingAPartyListsItsGoodsUnderEveryGroup)
 {
     addParty("СКЛАД", "Склад");

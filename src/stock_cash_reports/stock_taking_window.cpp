@@ -12,6 +12,7 @@
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
 #include "stock_cash_reports/revision_periods.h"
 #include "stock_cash_reports/revision_posting.h"
 
@@ -81,6 +82,7 @@ frmОстатки::frmОстатки()
     Label1->setCaption(QStringLiteral("Определите склад:"));
     Label1->setForeColor(vbHighlight);
     Label1->setFontSize(9.75);
+    shell::fitCaption(Label1, Label1->Caption(), false);
 
     Combo1 = named(new ComboBox(this), "Combo1");
     Combo1->Move(2160, 240, 2295, 315);
@@ -109,6 +111,8 @@ frmОстатки::frmОстатки()
     }
 
     MSFlexGrid1 = named(new FlexGrid(this), "MSFlexGrid1");
+    // A narrow face, so that the headings fit their columns.
+    MSFlexGrid1->setFont(classicFont(QStringLiteral("Arial"), 8.25));
     MSFlexGrid1->Move(120, 1080, 8895, 1095);
     MSFlexGrid2 = named(new FlexGrid(this), "MSFlexGrid2");
     MSFlexGrid2->Move(2040, 1560, 2535, 615);
@@ -120,6 +124,11 @@ frmОстатки::frmОстатки()
     Frame2->setFontSize(8.25);
     MSFСтарыеРазмеры = named(new FlexGrid(Frame2), "MSFСтарыеРазмеры");
     MSFСтарыеРазмеры->Move(360, 120, 1335, 615);
+    // The size grids are sized to show every cell: scroll bars would only take room from them.
+    for (FlexGrid* sizes : {MSFlexGrid2, MSFСтарыеРазмеры}) {
+        sizes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sizes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     MSFПериод = named(new FlexGrid(this), "MSFПериод");
     MSFПериод->Move(5160, 1800, 2535, 735);
 

@@ -227,6 +227,7 @@ void frmОстатки::showHelp(const QString& topic)
 void frmОстатки::Combo1_Click()
 {
     Shared.CurrentWarehouse = Combo1->Text();
+    countedParty_ = Shared.CurrentWarehouse;
     FillRevisionGrid();
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -378,6 +379,7 @@ void frmОстатки::MSFlexGrid1_KeyDown(int& key)
 
     EnteredRemain = revision::leadingNumber(g->TextMatrix(row, kNewRemainCol));
     Shared.Quantity = EnteredRemain;
+    holdCountedParty();
     revision::RequireCountedRemain(EnteredRemain);
     if (Shared.SizeKind != codes::kNoGrid) {
         sizedRow_ = row;
@@ -466,8 +468,17 @@ void frmОстатки::hideSizeGrids()
     MSFlexGrid2->hide();
 }
 
+void frmОстатки::holdCountedParty()
+{
+    // Another window may have named its own warehouse since: the lines belong to the party whose
+    // goods the grid shows.
+    if (!countedParty_.isEmpty())
+        Shared.CurrentWarehouse = countedParty_;
+}
+
 void frmОстатки::ShowRevisionSizeGrids()
 {
+    holdCountedParty();
     // Built in the revision mode whatever another window has set since.
     const revision::RevisionModeScope mode;
     // What was typed into an earlier grid belongs to no cell of this one.
@@ -551,6 +562,7 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
     }
 
     Shared.Quantity = EnteredRemain;
+    holdCountedParty();
     const std::optional<int> difference =
         revision::PostCountedRemain(MSFlexGrid1->TextMatrix(sizedRow_, 0).trimmed().toLongLong(), EnteredRemain,
                                     DTPicker1->Value(), MSFlexGrid2, MSFСтарыеРазмеры);

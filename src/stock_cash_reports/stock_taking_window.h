@@ -62,5 +62,9 @@ private:
     void MSFlexGrid2_RowColChange();
     void MSFlexGrid2_LeaveCell();
 
+    void holdCountedParty();
+
+    // The party whose goods the counting grid lists.
+    QString countedParty_;
     int sizedRow_ = -1;
 };

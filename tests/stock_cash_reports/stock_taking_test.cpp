@@ -231,7 +231,7 @@ TEST_F(StockTakingWindowTest, AStockRowDeletedMeanwhileDoesNothing)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(StockTakingWindowTest, PostingsStayRevisionPostingsWhateverModeAnotherWindowSet)
+TEST_F(StockTakingWindowTest, PostingsStayRevisionPostingsOfThePartyShownWhateverAnotherWindowSet)
 {
     addParty("СКЛАД", "Склад");
     addGroup("ГРУППА");
@@ -239,9 +239,12 @@ TEST_F(StockTakingWindowTest, PostingsStayRevisionPostingsWhateverModeAnotherWin
     support::addJournalLine(db(), {.Цена = money("10")});
     open();
     pick("СКЛАД");
-    Shared.OperationMode = "Закупка"; // an invoice window opened meanwhile
+    // Windows opened meanwhile set their own operation and warehouse.
+    Shared.OperationMode = "Закупка";
+    Shared.CurrentWarehouse = "ДРУГОЙ";
     count("ТОВАР", "2");
     EXPECT_EQ(cash(), QStringList{"Д Доход от списания 10,00 ТОВАР 2 2004-06-03"});
+    EXPECT_TRUE(journal().value(1).startsWith("Приход>СКЛАД Закупка"));
     EXPECT_TRUE(journal().value(1).endsWith(" Ничего"));
     EXPECT_EQ(Shared.OperationMode, "Закупка");
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/grid_text.h"
 #include "platform/forms/status_line.h"
 #include "shell/help_window.h"
+#include "shell/navigation.h"
 #include "shell/placeholder_windows.h"
 #include "stock_taking_fixture.h"
 
@@ -52,6 +53,29 @@ TEST_F(StockTakingWindowTest, LoadListsThePartiesOfTheOpener)
         EXPECT_EQ(w->width(), forms::twipsToPixels(9250));
         EXPECT_EQ(w->MSFlexGrid1->ColWidth(1), 4892); // 0.55 of the grid's 8895 twips
     }
+}
+
+TEST_F(StockTakingWindowTest, TheToolbarAndTheSchemeOpenThisWindowAfresh)
+{
+    shell::registerProgramWindows();
+    addParty("СКЛАД", "Склад");
+    addParty("КОМИССИОНЕР", "Контрагент");
+    Shared.AccessFlag = "T";
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    auto* opened = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->Combo1->ListCount(), 2);
+    EXPECT_EQ(opened->Combo1->Text(), "Определите склад");
+    opened->Combo1->setText("СКЛАД");
+
+    shell::SchemeButtonClick("Command17");
+    opened = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Combo1->List(0), "КОМИССИОНЕР");
+    EXPECT_EQ(opened->Combo1->ListCount(), 1);
+    EXPECT_EQ(opened->Combo1->Text(), "Определите склад");
+    EXPECT_EQ(Shared.OperationMode, "Ввод остатков");
 }
 
 TEST_F(StockTakingWindowTest, ComingBackFromAnotherWindowSetsTheDateToToday)

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "shared/codes.h"
+#include "shared/modes.h"
 #include "shared/shared_variables.h"
 
 #include <stdexcept>
@@ -14,7 +15,6 @@ const QString kChooseGroup = QStringLiteral("Определите группу �
 const QString kNoGroup = QStringLiteral("Добавьте группу ->>>");
 const QString kPurchasePriceName = QStringLiteral("Цена закупки");
 const QString kNoPrices = QStringLiteral("Цены отсутствуют");
-const QString kModePurchase = QStringLiteral("Закупка");
 
 forms::ComboBox& currentCombo()
 {
@@ -94,7 +94,7 @@ void FillPriceNameCombo()
         for (const QString& name : found)
             combo.AddItem(name);
         combo.AddItem(kPurchasePriceName);
-        combo.setText(Shared.OperationMode == kModePurchase ? kPurchasePriceName : found.front());
+        combo.setText(Shared.OperationMode == modes::kPurchase ? kPurchasePriceName : found.front());
     }
     Shared.CurrentControl = nullptr;
 }

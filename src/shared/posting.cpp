@@ -4,6 +4,7 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
+#include "shared/modes.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
@@ -11,25 +12,17 @@
 
 namespace {
 
-const QString kModeReturnToSupplier = QStringLiteral("Возврат поставщику");
-const QString kModeReturnFromBuyer = QStringLiteral("Возврат покупателя");
-const QString kModeTransfer = QStringLiteral("Перемещение");
-const QString kModePurchase = QStringLiteral("Закупка");
-const QString kModeSale = QStringLiteral("Продажа");
-const QString kModeStockTaking = QStringLiteral("Ввод остатков");
-const QString kFromPointOfSale = QStringLiteral("От торговой точки");
-const QString kFromConsignee = QStringLiteral("От него");
 // The unit box of the goods card while nothing is typed in it.
 const QString kUnitPrompt = QStringLiteral("Введите ->>>");
 const QString kDefaultUnit = QStringLiteral("ШТ");
 
 QString infoFor(const QString& mode, const QString& direction)
 {
-    if (mode == kModeReturnToSupplier)
+    if (mode == modes::kReturnToSupplier)
         return codes::kInfoReturnToSupplier;
-    if (mode == kModeReturnFromBuyer)
+    if (mode == modes::kReturnFromBuyer)
         return codes::kInfoReturnFromBuyer;
-    if (mode == kModeTransfer && (direction == kFromPointOfSale || direction == kFromConsignee))
+    if (mode == modes::kTransfer && (direction == modes::kFromOutlet || direction == modes::kFromConsignee))
         return codes::kInfoReturn;
     return codes::kInfoNone;
 }
@@ -136,10 +129,10 @@ void PostCashEntry()
 
     QString code = Shared.CashCode;
     QString article = Shared.CashArticle;
-    if (Shared.OperationMode == kModePurchase) {
+    if (Shared.OperationMode == modes::kPurchase) {
         code = codes::kCashExpense;
         article = codes::kArticlePurchase;
-    } else if (Shared.OperationMode == kModeSale) {
+    } else if (Shared.OperationMode == modes::kSale) {
         code = codes::kCashIncome;
         article = codes::kArticleTakings;
     }
@@ -186,7 +179,7 @@ void PostSizeGridHistory()
     auto* grid = qobject_cast<forms::FlexGrid*>(Shared.CurrentControl.data());
     if (!grid)
         throw PostingError(QStringLiteral("Нет сетки размеров: количество по размерам не записано."));
-    const bool stockTaking = Shared.OperationMode == kModeStockTaking;
+    const bool stockTaking = Shared.OperationMode == modes::kStockTaking;
     const auto* before = qobject_cast<forms::FlexGrid*>(Shared.FromControl.data());
     if (stockTaking && !before)
         throw PostingError(QStringLiteral("Нет сетки остатков: количество по размерам не записано."));

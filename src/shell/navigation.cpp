@@ -6,6 +6,7 @@
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/modes.h"
 #include "shared/shared_variables.h"
 #include "shared/list_fillers.h"
 #include "shell/main_window.h"
@@ -18,22 +19,17 @@ namespace shell {
 
 namespace {
 
-const QString kOperations = QStringLiteral("Операции");
-const QString kReports = QStringLiteral("Отчет");
-const QString kService = QStringLiteral("Сервис");
-const QString kGraphic = QStringLiteral("Графический интерфейс");
 const QString kChooseWarehouse = QStringLiteral("Определите склад");
 const QString kChooseConsignee = QStringLiteral("Определите контрагента");
 const QString kAllGroups = QStringLiteral("Сводная по всем группам");
 const QString kMovementCaption = QStringLiteral("Движение товара на складе").toUpper();
-const QString kFromOutlet = QStringLiteral("От торговой точки");
 
 bool accessOpen() { return Shared.AccessFlag == codes::kAccessOn; }
 
 // The operation contexts shared by the toolbar and the scheme.
 void setPurchase()
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.OperationMode = QStringLiteral("Закупка");
     Shared.OperationKind = codes::kKindPurchase;
     Shared.IsIncoming = true;
@@ -44,7 +40,7 @@ void setPurchase()
 
 void setSaleKeepingScheme()
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.OperationKind = codes::kKindSale;
     Shared.IsIncoming = false;
     Shared.OperationMode = QStringLiteral("Продажа");
@@ -61,7 +57,7 @@ void setSale()
 
 void setTransfer()
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.OperationKind = codes::kKindTransfer;
     Shared.IsIncoming = false;
     Shared.OperationMode = QStringLiteral("Перемещение");
@@ -70,7 +66,7 @@ void setTransfer()
 
 void setBuyerReturn()
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.IsIncoming = true;
     Shared.OperationKind = codes::kKindPurchase;
     Shared.OperationMode = QStringLiteral("Возврат покупателя");
@@ -81,7 +77,7 @@ void setBuyerReturn()
 
 void setSupplierReturn()
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.IsIncoming = false;
     Shared.OperationKind = codes::kKindSale;
     Shared.OperationMode = QStringLiteral("Возврат поставщику");
@@ -92,7 +88,7 @@ void setSupplierReturn()
 
 void setStockTaking(const QString& scheme)
 {
-    Shared.MenuSection = kOperations;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.OperationMode = QStringLiteral("Ввод остатков");
     Shared.ConsigneeScheme = scheme;
 }
@@ -194,7 +190,7 @@ void ToolbarButtonMenuClick(const QString& key)
         setTransfer();
         win::Show(wnd::kInvoice);
     } else if (key == QStringLiteral("Возврат")) {
-        Shared.TransferDirection = kFromOutlet;
+        Shared.TransferDirection = modes::kFromOutlet;
         setTransfer();
         win::Show(wnd::kInvoice);
     } else if (key == QStringLiteral("Возврат покупателя")) {
@@ -207,30 +203,30 @@ void ToolbarButtonMenuClick(const QString& key)
         setStockTaking(QStringLiteral("Без схемы"));
         win::Reopen(wnd::kStockTaking);
     } else if (key == QStringLiteral("Схема №2")) {
-        Shared.MenuSection = kOperations;
-        Shared.OperationMode = kGraphic;
+        Shared.MenuSection = modes::kSectionOperations;
+        Shared.OperationMode = modes::kGraphic;
         win::Reopen(wnd::kScheme);
     } else if (key == QStringLiteral("Остатки") || key == QStringLiteral("Реализация")) {
-        Shared.MenuSection = kReports;
+        Shared.MenuSection = modes::kSectionReports;
         Shared.OperationMode = key;
         wait.release();
         showReportKindMenu();
     } else if (key == QStringLiteral("Ревизия")) {
-        Shared.MenuSection = kReports;
+        Shared.MenuSection = modes::kSectionReports;
         Shared.OperationMode = QStringLiteral("Акт ревизии");
         fillConsigneesThenWarehouses();
         win::SetCaption(wnd::kReport, kMovementCaption);
         win::Show(wnd::kReport);
     } else if (key == QStringLiteral("Товар")) {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Товар");
         win::Show(wnd::kGoods);
     } else if (key == QStringLiteral("Накладные")) {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Накладные");
         win::Reopen(wnd::kPriceList);
     } else if (key == QStringLiteral("Прайс-лист")) {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Прайс");
         win::Reopen(wnd::kPriceList);
     } else if (key == QStringLiteral("Резерв")) {
@@ -278,7 +274,7 @@ void ResetSchemeMode()
     Shared.ReportKind.clear();
     Shared.TransferDirection.clear();
     Shared.ConsigneeScheme = codes::kConsignee;
-    Shared.OperationMode = kGraphic;
+    Shared.OperationMode = modes::kGraphic;
 }
 
 namespace {
@@ -340,7 +336,7 @@ void SchemeButtonClick(const QString& b)
     } else if (b == "Command1" || b == "Command20") {
         openInvoice(setTransfer);
     } else if (b == "Command33" || b == "Command32") {
-        openInvoice([] { Shared.TransferDirection = kFromOutlet; setTransfer(); });
+        openInvoice([] { Shared.TransferDirection = modes::kFromOutlet; setTransfer(); });
     } else if (b == "Command10") {
         openInvoice([] {
             Shared.ConsigneeScheme = codes::kConsignee;
@@ -371,27 +367,27 @@ void SchemeButtonClick(const QString& b)
         setStockTaking(QString());
         win::Reopen(wnd::kStockTaking);
     } else if (b == "Command2" || b == "Command28") {
-        openReport(kReports, stock, {}, codes::kWarehouse, kChooseWarehouse, false);
+        openReport(modes::kSectionReports, stock, {}, codes::kWarehouse, kChooseWarehouse, false);
     } else if (b == "Command3" || b == "Command29") {
-        openReport(kReports, sales, {}, codes::kWarehouse, kChooseWarehouse, false);
+        openReport(modes::kSectionReports, sales, {}, codes::kWarehouse, kChooseWarehouse, false);
     } else if (b == "Command4" || b == "Command30") {
-        openReport(kReports, {}, revision, codes::kWarehouse, kChooseWarehouse, true);
+        openReport(modes::kSectionReports, {}, revision, codes::kWarehouse, kChooseWarehouse, true);
     } else if (b == "Command25") {
-        openReport(kReports, stock, {}, codes::kConsignee, kChooseConsignee, false);
+        openReport(modes::kSectionReports, stock, {}, codes::kConsignee, kChooseConsignee, false);
     } else if (b == "Command26") {
-        openReport(kReports, sales, {}, codes::kConsignee, kChooseConsignee, false);
+        openReport(modes::kSectionReports, sales, {}, codes::kConsignee, kChooseConsignee, false);
     } else if (b == "Command27") {
-        openReport(kReports, {}, revision, codes::kConsignee, kChooseConsignee, true);
+        openReport(modes::kSectionReports, {}, revision, codes::kConsignee, kChooseConsignee, true);
     } else if (b == "Command6") {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Прайс");
         win::Reopen(wnd::kPriceList);
     } else if (b == "Command15") {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Накладные");
         win::Reopen(wnd::kPriceList);
     } else if (b == "Command14") {
-        Shared.MenuSection = kService;
+        Shared.MenuSection = modes::kSectionService;
         Shared.OperationMode = QStringLiteral("Товар");
         win::Show(wnd::kGoods);
     } else if (b == "Command16") {

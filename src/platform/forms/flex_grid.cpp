@@ -17,21 +17,7 @@ constexpr int kDefaultColTwips = 960;
 constexpr int kDefaultRowTwips = 240;
 constexpr quint8 kHasBack = 1, kHasFore = 2, kBold = 4;
 
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbAltMask : 0);
-}
 
-int buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    default: return 0;
-    }
-}
 
 bool looksNumeric(const QString& s)
 {

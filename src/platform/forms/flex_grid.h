@@ -1,6 +1,7 @@
 #pragma once
 // The classic flex grid: a custom-painted grid of text cells, fast at 32767 rows.
 
+#include "platform/forms/keys.h"
 #include "platform/forms/geometry.h"
 #include "platform/forms/guard.h"
 
@@ -12,8 +13,6 @@
 namespace forms {
 
 // Mouse buttons and shift state as the classic events pass them.
-enum MouseButtonCode : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
-enum ShiftCode : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
 // Column alignments (the classic codes).
 enum FlexAlignment : int {

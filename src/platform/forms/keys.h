@@ -7,6 +7,13 @@ class QKeyEvent;
 
 namespace forms {
 
+enum MouseButtonCode : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum ShiftCode : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+// Shift state and button of a Qt event in the classic codes.
+int shiftOf(Qt::KeyboardModifiers m);
+int buttonOf(Qt::MouseButton b);
+
 enum KeyCode : int {
     vbKeyBack = 8,
     vbKeyTab = 9,

@@ -1,0 +1,107 @@
+#pragma once
+// The goods card: choice of group and item (or a new item), the data of one invoice line, the
+// size grid with its quantities, and in the catalogue mode the goods operations.
+
+#include "platform/forms/controls.h"
+#include "platform/forms/flex_grid.h"
+#include "platform/forms/form.h"
+
+#include <QString>
+
+class frmИнфтов : public forms::Form {
+public:
+    static constexpr const char* kFormName = "frmИнфтов";
+    frmИнфтов();
+
+    // Procedures other windows and shared procedures call.
+    void FillGoodsList();
+    void ClearGoodsCard();
+    void FillSellingPriceNameCombo();
+    void FillSizeGridCombo();
+
+    // Left button on the goods list: picks the item of the current row.
+    void PickCurrentItem();
+
+    forms::Frame* Frame1;
+    forms::ComboBox* Combo1;
+    forms::CommandButton* Command15;
+    forms::CheckBox* Check1;
+    forms::FlexGrid* MSFТовар;
+
+    forms::Frame* Frame2;
+    forms::Label* Label3;
+    forms::TextBox* Text2;
+    forms::Label* Label4;
+    forms::TextBox* Text3;
+    forms::Label* Label7;
+    forms::TextBox* Text8;
+    forms::ComboBox* Combo6;
+    forms::Label* Label8;
+    forms::ComboBox* Combo4;
+    forms::CommandButton* Command14;
+    forms::CommandButton* Command8;
+    forms::TextBox* Text1;
+
+    forms::Frame* Frame5;
+    forms::ComboBox* Combo3;
+    forms::TextBox* Text4;
+    forms::CommandButton* Command6;
+    forms::CommandButton* Command13;
+    forms::CommandButton* Command16;
+    forms::CommandButton* Command17;
+
+    forms::Frame* Frame3;
+    forms::CommandButton* Command1;
+    forms::ComboBox* Combo2;
+    forms::CommandButton* Command18;
+
+    forms::Frame* Frame4;
+    forms::CommandButton* Command2;
+    forms::CommandButton* Command3;
+    forms::CommandButton* Command4;
+    forms::CommandButton* Command5;
+    forms::CommandButton* Command24;
+    forms::CommandButton* Command23;
+    forms::CommandButton* Command22;
+    forms::CommandButton* Command19;
+
+    forms::CommandButton* Command7;
+    forms::CheckBox* Check2;
+    forms::ComboBox* Combo5;
+    forms::Label* Label1;
+    forms::FlexGrid* MSFРазмернаяСетка;
+
+    // The size-grid definition (hidden until "Создать сетку").
+    forms::CommandButton* Command20;
+    forms::Frame* Frame6;
+    forms::Label* Label6;
+    forms::TextBox* Text7;
+    forms::Label* Label2;
+    forms::TextBox* Text5;
+    forms::CommandButton* Command9;
+    forms::Label* Label5;
+    forms::TextBox* Text6;
+    forms::CommandButton* Command10;
+    forms::CommandButton* Command11;
+    forms::CommandButton* Command12;
+    forms::CommandButton* Command21;
+
+    // The supplier of the picked item as the supplier box first showed it.
+    QString OldSupplier;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void connectHandlers();
+    void Combo1_Click();
+    void MSFТовар_MouseDown(int button);
+    void Check1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Combo5_Click();
+    void Check2_Click();
+    void Command7_Click();
+    void ShowHelp(const QString& topic);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Payment of invoice lines posted with deferred payment: the journal line and its cash entry
+// turn paid on the payment date of the invoice window, so the money enters the cash book on
+// that day. Each payment is one transaction.
+
+// Pays the line whose Код is in SelectedLineCode (its goods in ItemName), after the user's OK.
+// A line that is not one of the shown invoice's is refused with a message and nothing changes.
+void PayDocumentLine();
+
+// Pays every line of invoice DocumentNumber, after the user's OK.
+void PayDocument();

@@ -4,6 +4,7 @@
 #include "platform/forms/flex_grid.h"
 #include "shared/codes.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/numbering.h"
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
@@ -14,7 +15,7 @@ namespace revision {
 
 RevisionModeScope::RevisionModeScope() : saved_(Shared.OperationMode)
 {
-    Shared.OperationMode = kRevisionMode;
+    Shared.OperationMode = modes::kStockTaking;
 }
 
 RevisionModeScope::~RevisionModeScope() { Shared.OperationMode = saved_; }

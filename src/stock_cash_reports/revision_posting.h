@@ -14,10 +14,7 @@ namespace forms { class FlexGrid; }
 
 namespace revision {
 
-// The operation mode the postings run under.
-inline const QString kRevisionMode = QStringLiteral("Ввод остатков");
-
-// Runs its scope in the revision mode and gives the mode back afterwards, so that a window
+// Runs its scope in the stock-taking mode and gives the mode back afterwards, so that a window
 // opened meanwhile with another mode neither changes these postings nor loses its own mode.
 class RevisionModeScope {
 public:

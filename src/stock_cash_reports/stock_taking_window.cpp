@@ -11,6 +11,7 @@
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shell/navigation.h"
 #include "shell/pictures.h"
 #include "shell/text_fit.h"
 #include "stock_cash_reports/revision_periods.h"
@@ -28,7 +29,6 @@ const bool kRegistered = (registerForm<frmОстатки>(), true);
 const QString kCaption = QStringLiteral("ВВОД РЕЗУЛЬТАТОВ РЕВИЗИИ НА СКЛАДЕ:  ");
 const QString kPartyPrompt = QStringLiteral("Определите склад");
 const QString kGoodsTable = QStringLiteral("Товары");
-const QString kHelpWindow = QStringLiteral("frmСправка");
 const QString kPeriodHelp = QStringLiteral("Новый период");
 const QString kNoScheme = QStringLiteral("Без схемы");
 
@@ -218,8 +218,8 @@ void frmОстатки::showHelp(const QString& topic)
     Shared.HelpTopic = topic;
     // Loaded afresh, so an open help window shows this topic and not the one it had.
     Registry& r = Registry::instance();
-    r.Unload(kHelpWindow);
-    r.Show(kHelpWindow);
+    r.Unload(shell::wnd::kHelp);
+    r.Show(shell::wnd::kHelp);
 }
 
 // --- the party and its goods -----------------------------------------------------------------

@@ -58,6 +58,7 @@ TEST_F(StockTakingWindowTest, LoadListsThePartiesOfTheOpener)
 TEST_F(StockTakingWindowTest, TheToolbarAndTheSchemeOpenThisWindowAfresh)
 {
     shell::registerProgramWindows();
+    forms::registerForm<frmОстатки>(); // an earlier test may have left a stand-in under its name
     addParty("СКЛАД", "Склад");
     addParty("КОМИССИОНЕР", "Контрагент");
     Shared.AccessFlag = "T";
@@ -303,7 +304,7 @@ TEST_F(StockTakingWindowTest, RefusedCountsWriteNothing)
 
 TEST_F(StockTakingWindowTest, HelpButtonsShowThePeriodTopicAndTheOperationsTopic)
 {
-    shell::registerProgramWindows();
+    forms::registerForm<frmСправка>();
     Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
     auto topicText = [](const char* topic) {
         return Shared.SecondConnection->scalar("SELECT Текст FROM Справка WHERE FL = ?", {topic}).toString();

@@ -247,6 +247,9 @@ void frmОстатки::layCountingGrid()
 void frmОстатки::FillRevisionGrid()
 {
     const WaitCursor wait;
+    // Open size grids belong to a row of the list being replaced.
+    hideSizeGrids();
+    sizedRow_ = -1;
     FillingGrid = true;
     FlexGrid* g = MSFlexGrid1;
     g->setRedraw(false);
@@ -299,12 +302,13 @@ void frmОстатки::FillRevisionGrid()
 void frmОстатки::Command1_Click()
 {
     const WaitCursor wait;
-    // A period is made only for the party picked from the list and shown in the box.
+    // A period is made only for the party picked from the list and still shown in the box.
     const QString shown = Combo1->Text();
-    if (shown == kPartyPrompt || Shared.CurrentWarehouse.isEmpty() || shown != Shared.CurrentWarehouse) {
+    if (shown == kPartyPrompt || countedParty_.isEmpty() || shown != countedParty_) {
         MsgBox(QStringLiteral("Определите склад! "), vbCritical);
         return;
     }
+    holdCountedParty();
     revision::CreateRevisionPeriod(Shared.CurrentWarehouse, DTPicker1->Value());
 }
 

@@ -63,6 +63,7 @@ TEST_F(RevisionPeriodsTest, ALaterDateClosesTheCurrentPeriodOnThatDayAnEarlierOn
     addPeriod("СКЛАД", "2004-03-01");
     addPeriod("ДРУГОЙ", "2004-05-01");
     pick("СКЛАД");
+    Shared.CurrentWarehouse = "ДРУГОЙ"; // named by another window since
     messages.answer(forms::vbOK);
     create(QDate(2004, 2, 1));
     EXPECT_EQ(messages.prompts().value(1),

@@ -101,6 +101,11 @@ TEST_F(StockTakingSizesTest, EnterShowsBothGridsWithTheStockPerCell)
     messages.answer(forms::vbOK);
     click(w->MSFlexGrid1, rowOf("КОСТЮМ"), 1);
     EXPECT_TRUE(sizeGridsShown());
+    // Listing the party again drops them too: their row may hold another item now.
+    pick("СКЛАД");
+    EXPECT_FALSE(sizeGridsShown());
+    enter(w->MSFlexGrid2);
+    EXPECT_EQ(journal().size(), 1);
 }
 
 TEST_F(StockTakingSizesTest, RedistributedSizesWriteTheirDifferencesAndTheStockFollows)

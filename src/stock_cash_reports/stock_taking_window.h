@@ -1,0 +1,70 @@
+#pragma once
+// The stock-taking window: the counted remains of one warehouse or consignee, typed into the
+// counting grid and posted at Enter (per size cell for goods with a size grid), and the party's
+// revision periods.
+
+#include "platform/forms/controls.h"
+#include "platform/forms/flex_grid.h"
+#include "platform/forms/form.h"
+
+class frmОстатки : public forms::Form {
+public:
+    static constexpr const char* kFormName = "frmОстатки";
+    frmОстатки();
+
+    forms::Label* Label1;
+    forms::ComboBox* Combo1;
+    forms::Frame* Frame1;
+    forms::DatePicker* DTPicker1;
+    forms::CommandButton* Command1;
+    forms::CommandButton* Command4;
+    forms::CommandButton* Command2;
+    forms::CommandButton* Command3;
+    forms::FlexGrid* MSFlexGrid1;
+    forms::FlexGrid* MSFlexGrid2;
+    forms::Frame* Frame2;
+    forms::FlexGrid* MSFСтарыеРазмеры;
+    forms::FlexGrid* MSFПериод;
+
+    // Window variables.
+    bool FillingGrid = false;
+    int EnteredRemain = 0;
+    int RemainDifference = 0;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+private:
+    void Combo1_Click();
+    void Command1_Click();
+    void Command4_Click();
+    void MSFПериод_MouseDown(int button);
+    void showHelp(const QString& topic);
+
+    void layCountingGrid();
+    void FillRevisionGrid();
+    // The counting grid.
+    bool lookUpCurrentItem(int row);
+    void MSFlexGrid1_KeyDown(int& key);
+    void MSFlexGrid1_KeyPress(int& key);
+    void MSFlexGrid1_MouseDown(int button);
+    void MSFlexGrid1_RowColChange();
+    void MSFlexGrid1_LeaveCell();
+
+    // The size grids of the item in the counting grid's row sizedRow_.
+    void ShowRevisionSizeGrids();
+    void hideSizeGrids();
+    void MSFlexGrid2_KeyDown(int& key);
+    void MSFlexGrid2_KeyPress(int& key);
+    void MSFlexGrid2_MouseDown(int button);
+    void MSFlexGrid2_RowColChange();
+    void MSFlexGrid2_LeaveCell();
+
+    void holdCountedParty();
+
+    // The party whose goods the counting grid lists.
+    QString countedParty_;
+    int sizedRow_ = -1;
+};

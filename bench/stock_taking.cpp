@@ -3,6 +3,7 @@
 // warehouse, one key typed into a count cell, the posting of a count and the opening of an
 // item's size grids.
 
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
 #include "platform/forms/form.h"
@@ -68,18 +69,6 @@ void fill(db::Connection& c)
     tx.commit();
 }
 
-double timeRuns(int runs, const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 void key(QWidget* w, Qt::Key k, const QString& text = QString())
 {
@@ -102,20 +91,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    files::setProgramFolder(dir.path());
-    const QString path = dir.path() + "/" + schema::kWorkingFile;
-    if (!QFile::copy(files::assetPath(schema::kTemplateFile), path))
-        return std::fprintf(stderr, "no template\n"), 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Shared.MainConnection = db::Connection::open(path);
-    db::Connection& c = *Shared.MainConnection;
+    db::Connection& c = bench::openFreshWorkingDatabase(dir);
     fill(c);
     forms::MessageScript messages;
 
     Shared.OperationMode = "Ввод остатков";
     Shared.ConsigneeScheme = "";
     auto* w = forms::Show<frmОстатки>();
-    const double pick = timeRuns(7, [&] {
+    const double pick = bench::timeRuns(7, [&] {
         w->Combo1->setCurrentIndex(0);
         emit w->Combo1->activated(0);
     });
@@ -125,17 +108,17 @@ int main(int argc, char** argv)
     const int plain = rowOf(g, itemName(1));
     g->setRow(plain);
     g->setCol(2);
-    const double keystroke = timeRuns(31, [&] {
+    const double keystroke = bench::timeRuns(31, [&] {
         key(g, Qt::Key_5, "5");
         key(g, Qt::Key_Backspace, "\b");
     }) / 2;
-    const double posting = timeRuns(31, [&] {
+    const double posting = bench::timeRuns(31, [&] {
         g->setTextMatrix(plain, 2, "7");
         key(g, Qt::Key_Return, "\r");
     });
     const int sized = rowOf(g, itemName(10));
     g->setRow(sized);
-    const double sizeGrids = timeRuns(31, [&] { key(g, Qt::Key_Return, "\r"); });
+    const double sizeGrids = bench::timeRuns(31, [&] { key(g, Qt::Key_Return, "\r"); });
 
     std::printf("stock rows: %d, journal lines: %d, size history rows: %d\n",
                 c.scalar("SELECT count(*) FROM Товары").toInt(), c.scalar("SELECT count(*) FROM Отчет").toInt(),

@@ -3,6 +3,7 @@
 // bank details and telephones. The record operations (add, change, delete, telephone) are in
 // counterparty_records.cpp.
 
+#include "shared/modes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
@@ -89,7 +90,7 @@ namespace counterparties_window {
 // The prompt the name box shows at load.
 inline const QString kNamePrompt = QStringLiteral("Название контрагента");
 // The operation mode of the operations scheme.
-inline const QString kSchemeMode = QStringLiteral("Графический интерфейс");
+inline const QString& kSchemeMode = modes::kGraphic;
 
 // The window reloaded: unloaded, loaded and shown again; returns the new instance.
 frmКонтрагенты* reload();

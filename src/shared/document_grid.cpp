@@ -1,3 +1,4 @@
+#include "shared/modes.h"
 #include "shared/document_grid.h"
 
 #include "platform/db/connection.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString kModePurchase = QStringLiteral("Закупка");
-const QString kModeReturnToSupplier = QStringLiteral("Возврат поставщику");
 const QString kPaidYes = QStringLiteral("Да");
 const QString kPaidNo = QStringLiteral("Нет");
 
@@ -97,7 +96,7 @@ void FillDocumentGrid()
         // An invoice that cannot be read is drawn as having no line.
     }
 
-    const bool purchasePrice = Shared.OperationMode == kModePurchase || Shared.OperationMode == kModeReturnToSupplier;
+    const bool purchasePrice = Shared.OperationMode == modes::kPurchase || Shared.OperationMode == modes::kReturnToSupplier;
     // Wider than the 16 bits of a quantity, so a large invoice shows its true total.
     std::int64_t quantityTotal = 0;
     db::Money sumTotal;

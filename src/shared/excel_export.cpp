@@ -1,3 +1,4 @@
+#include "shared/modes.h"
 #include "shared/excel_export.h"
 
 #include "platform/excel/application.h"
@@ -144,31 +145,31 @@ void WriteExcelTitle()
         titled = true;
     };
 
-    if (section == QStringLiteral("Отчет") && kind == QStringLiteral("Реализация по группам")) {
+    if (section == modes::kSectionReports && kind == QStringLiteral("Реализация по группам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по всей фирме"));
         sheet.Cells(2, 1).setValue(periodText());
         set(4, 130);
-    } else if (section == QStringLiteral("Отчет") && kind == QStringLiteral("Реализация по складам")) {
+    } else if (section == modes::kSectionReports && kind == QStringLiteral("Реализация по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
         set(4, 130);
-    } else if (section == QStringLiteral("Отчет") && kind == QStringLiteral("Остатки по складам")) {
+    } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара на складе: ") + Shared.CurrentWarehouse
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
         set(3, 120);
-    } else if (section == QStringLiteral("Отчет") && kind == QStringLiteral("Остатки по группам")) {
+    } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по группам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара группы: ") + Shared.ReportGroup
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
         set(3, 120);
         Shared.ExcelApp->Worksheets(1).PageSetup().setOrientation(excel::xlLandscape);
         Shared.ExcelRowLimit = 39;
     }
-    if (section == QStringLiteral("Отчет") && mode == QStringLiteral("Акт ревизии")) {
+    if (section == modes::kSectionReports && mode == modes::kRevisionAct) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Движение товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
         set(4, 120);
     }
-    if (mode == QStringLiteral("Прайс")) {
+    if (mode == modes::kPriceList) {
         excel::Range b1 = sheet.Cells(1, 2);
         b1.setValue(QStringLiteral("Прайс-лист на: ") + longDate(QDate::currentDate()));
         setTitleFont(b1, 12);
@@ -176,7 +177,7 @@ void WriteExcelTitle()
         Shared.ExcelNoNumberColumn = true;
         Shared.ExcelLastColumn = g.Cols() - 3;
     }
-    if (mode == QStringLiteral("Накладные") || section == QStringLiteral("Операции")) {
+    if (mode == modes::kInvoices || section == modes::kSectionOperations) {
         excel::Range b1 = sheet.Cells(1, 2);
         b1.setValue(QStringLiteral("Накладная ") + Shared.InvoiceKindWord.toLower() + QStringLiteral("  № ")
                     + QString::number(Shared.DocumentNumber) + QStringLiteral(" от  ")
@@ -227,9 +228,9 @@ void WriteExcelFooter()
         cell.setHorizontalAlignment(excel::xlCenter);
         setTitleFont(cell, 10);
     }
-    if (Shared.OperationMode == QStringLiteral("Прайс")) {
+    if (Shared.OperationMode == modes::kPriceList) {
         sheet.Cells(f, 1).setValue(QStringLiteral("Директор:"));
-    } else if (Shared.OperationMode == QStringLiteral("Накладные")) {
+    } else if (Shared.OperationMode == modes::kInvoices) {
         const auto* total = qobject_cast<forms::TextBox*>(Shared.TotalControl.data());
         sheet.Cells(f - 2, 2).setValue(QStringLiteral("ИТОГО:"));
         sheet.Cells(f - 2, std::max(1, Shared.ExcelLastColumn)).setValue(total ? total->Text() : QString());

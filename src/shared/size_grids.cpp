@@ -1,3 +1,4 @@
+#include "shared/modes.h"
 #include "shared/size_grids.h"
 
 #include "platform/db/connection.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kModeInvoiceView = QStringLiteral("Накладные");
 const QString kNoInformation = QStringLiteral("Информация отсутствует");
 
 constexpr int kCellWidth = 500;
@@ -124,7 +124,7 @@ void BuildSizeGrid()
     for (int r = 1; r < grid.Rows(); ++r)
         for (int c = 1; c < grid.Cols(); ++c)
             grid.setTextMatrix(r, c, QStringLiteral("0"));
-    grid.setEnabledState(Shared.OperationMode != kModeInvoiceView);
+    grid.setEnabledState(Shared.OperationMode != modes::kInvoices);
     Shared.CurrentControl = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "shared/shared_variables.h"
 #include "shell/help_window.h"
 #include "shell/pictures.h"
+#include "shell/text_fit.h"
 #include "stock_cash_reports/movement_report.h"
 #include "stock_cash_reports/sales_reports.h"
 #include "stock_cash_reports/stock_reports.h"
@@ -111,6 +112,10 @@ frmОтчет::frmОтчет()
     Command4->Move(1920, 1080, 4335, 1815);
     MSFПериод = new FlexGrid(this);
     MSFПериод->Move(2040, 1200, 4095, 1575);
+
+    // The stand-in fonts run wider than the designed ones.
+    for (Label* label : {Label1, Label2})
+        label->setCaption(shell::fitCaption(label, label->Caption(), false));
 
     named(Combo1, "Combo1");
     named(Label1, "Label1");

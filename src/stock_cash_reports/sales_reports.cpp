@@ -97,8 +97,9 @@ void layOutSalesGrid(FlexGrid& g)
 // Rows a block takes: heading, items, total, and the empty row after it.
 int blockRows(const SalesGroup& group) { return group.items.empty() ? 0 : int(group.items.size()) + 3; }
 
-// Writes one group's block from row LoopCounter on; returns its sum and profit as shown.
-std::pair<Money, Money> writeBlock(FlexGrid& g, const SalesGroup& group, const QString& heading)
+// Writes one group's block from row LoopCounter on and leaves the cursor two rows below its
+// total; returns the block's sum and profit as shown.
+std::pair<Money, Money> FillGroupSalesBlock(FlexGrid& g, const SalesGroup& group, const QString& heading)
 {
     Money blockSum, blockProfit;
     if (group.items.empty()) {
@@ -152,7 +153,7 @@ void ShowSalesReport(frmОтчет& w)
         Shared.LoopCounter = 1;
         const int rows = blockRows(groups[0]);
         g.setRows(std::max(2, rows));
-        writeBlock(g, groups[0], w.Combo1->Text());
+        FillGroupSalesBlock(g, groups[0], w.Combo1->Text());
     } else {
         const db::Recordset rs =
             mainDb().query("SELECT \"Ключ\", \"Наименование\" FROM \"Группа\" ORDER BY \"Ключ\"");
@@ -172,7 +173,7 @@ void ShowSalesReport(frmОтчет& w)
             Shared.LoopCounter = 1;
             for (const SalesGroup& group : groups) {
                 Shared.GoodsGroup = group.name;
-                const auto [sum, profit] = writeBlock(g, group, group.name);
+                const auto [sum, profit] = FillGroupSalesBlock(g, group, group.name);
                 reportSum += sum;
                 reportProfit += profit;
             }

@@ -51,7 +51,8 @@ void layOutMovementGrid(FlexGrid& g)
 
 // Every goods row of the warehouse with the thirteen sums of its name's journal lines and the
 // selling price of the latest line of its own group and name, in one statement. The sums follow
-// the table of the report: opening window o = [?2, ?3], movement window m = [?4, ?5].
+// the table of the report: opening window [?2, ?3], movement window from ?4 up to the day ?5,
+// which is the day after the stretch and no longer part of it.
 const char* const kMovementQuery =
     "WITH sums AS ("
     " SELECT \"Наименование\" AS n,"
@@ -61,18 +62,18 @@ const char* const kMovementQuery =
     "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?7 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s4,"
     "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?8 AND \"Откого\" = ?9 AND \"Кому\" = ?1"
     "                THEN \"Кво\" ELSE 0 END), 0) AS s5,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Откого\" <> ?10"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Откого\" <> ?10"
     "                AND \"Инфо\" <> ?11 THEN \"Кво\" ELSE 0 END), 0) AS s6,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" <> ?12"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" <> ?12"
     "                THEN \"Кво\" ELSE 0 END), 0) AS s7,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s8,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" = ?12"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s8,"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" = ?12"
     "                THEN \"Кво\" ELSE 0 END), 0) AS s9,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Инфо\" = ?11"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Инфо\" = ?11"
     "                THEN \"Кво\" ELSE 0 END), 0) AS s10,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Откого\" = ?10 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s11,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Откого\" = ?9 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s12,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?4 AND ?5 AND \"Инфо\" = ?13 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s13"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?10 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s11,"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?9 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s12,"
+    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Инфо\" = ?13 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s13"
     " FROM \"Отчет\" WHERE \"Кому\" = ?1 OR \"Откого\" = ?1 GROUP BY \"Наименование\"),"
     " latest AS (SELECT \"Группа\" AS g, \"Наименование\" AS n, max(\"Код\") AS k FROM \"Отчет\""
     "            GROUP BY \"Группа\", \"Наименование\")"

@@ -13,8 +13,8 @@ void StartMovementReport(frmОтчет& w);
 // The day before the first journal line entered (kept when the journal is empty).
 void LoadHistoryStartDate();
 
-// The opening window ends the day before `first`; the movement window runs from `first` to the
-// day after `last`.
+// The opening window ends the day before `first`; the movement window runs from `first` through
+// `last`, up to the day after it.
 void SetMovementWindows(const QDate& first, const QDate& last);
 
 // The period list of Shared.CurrentWarehouse over the report grid.

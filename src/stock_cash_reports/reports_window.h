@@ -34,7 +34,7 @@ public:
     static inline int WarehouseColumnCount = 0;
     static inline int NextGroupRow = 2;
     // Movement report: the opening window [HistoryStartDate, OpeningEndDate] and the movement
-    // window [PeriodStartDate, PeriodEndDate], both bounds included.
+    // window from PeriodStartDate up to PeriodEndDate, the day after the stretch (not included).
     static inline QDate HistoryStartDate;
     static inline QDate OpeningEndDate;
     static inline QDate PeriodStartDate;

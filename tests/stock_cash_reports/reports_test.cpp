@@ -279,6 +279,14 @@ TEST_F(GroupMatrix, SummaryRowsPerGroupValuedAtAverageJournalPrices)
     EXPECT_EQ(g->ColWidth(4), 700);
     EXPECT_EQ(frmОтчет::WarehouseColumnCount, 2);
     EXPECT_EQ(frmОтчет::NextGroupRow, 2);
+
+    // The title names the box's text as the group.
+    w->DTPicker1->setValue(QDate(2004, 6, 3));
+    w->Command2->Press();
+    ASSERT_EQ(opened.opened().size(), 1);
+    const excel::Workbook& book = Shared.ExcelApp->workbookAt(1);
+    EXPECT_EQ(book.sheetAt(book.SheetCount()).textAt(1, 1),
+              QStringLiteral("Остатки товара группы: Сводная по всем группам на : 03.06.2004"));
 }
 
 TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)

@@ -1,5 +1,6 @@
 // Times the exit (rebuild, check and backup) of a working file filled to the 16-bit ceiling,
 // against VACUUM INTO of the same file in the same run.
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/paths.h"
@@ -50,11 +51,6 @@ SELECT 'Поставщик номер ' || i, 'Поставщик', '123456', '�
 DELETE FROM Отчет WHERE Строка % 97 = 0;
 )SQL";
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -120,7 +116,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(backup->scalar("SELECT count(*) FROM Товары").toInt64()),
                 static_cast<long long>(backup->scalar("SELECT count(*) FROM Цены").toInt64()),
                 static_cast<long long>(backup->scalar("SELECT max(Код) FROM Отчет").toInt64()));
-    const double v = median(vacuum), e = median(exitTimes);
+    const double v = bench::median(vacuum), e = bench::median(exitTimes);
     std::printf("VACUUM INTO: %.1f ms (median of %zu)\n", v, vacuum.size());
     std::printf("exit rebuild and backup: %.1f ms (median of %zu)\n", e, exitTimes.size());
     std::printf("ratio: %.2f (target at most 3.00): %s\n", e / v, e <= 3 * v ? "met" : "MISSED");

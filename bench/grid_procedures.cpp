@@ -2,6 +2,7 @@
 // history, 5000 stock rows; the invoice grid of a 50-line invoice and the stock per cell of an
 // item with 2000 lines.
 
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
 #include "platform/forms/controls.h"
@@ -61,23 +62,7 @@ void fill(db::Connection& c)
     tx.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
-double timeRuns(const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
 
 } // namespace
 
@@ -86,13 +71,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    files::setProgramFolder(dir.path());
-    const QString path = dir.path() + "/" + schema::kWorkingFile;
-    if (!QFile::copy(files::assetPath(schema::kTemplateFile), path))
-        return std::fprintf(stderr, "no template\n"), 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Shared.MainConnection = db::Connection::open(path);
-    db::Connection& c = *Shared.MainConnection;
+    db::Connection& c = bench::openFreshWorkingDatabase(dir);
     fill(c);
 
     forms::FlexGrid invoice;
@@ -103,7 +82,7 @@ int main(int argc, char** argv)
     const int lines = c.scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {number}).toInt();
     Shared.OperationMode = "Закупка";
     Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {number});
-    const double documentGrid = timeRuns([&] {
+    const double documentGrid = bench::timeRuns(kRuns, [&] {
         Shared.DocumentGrid = &invoice;
         Shared.FromControl = &from;
         Shared.ToControl = &to;
@@ -119,7 +98,7 @@ int main(int argc, char** argv)
     Shared.CurrentWarehouse = "СКЛАД ОСНОВНОЙ";
     const int itemLines = c.scalar("SELECT count(*) FROM Отчет WHERE Наименование = ? AND Группа = ?",
                                    {Shared.ItemName, Shared.GoodsGroup}).toInt();
-    const double sizeStock = timeRuns([&] {
+    const double sizeStock = bench::timeRuns(kRuns, [&] {
         Shared.CurrentControl = &sizes;
         BuildSizeGrid();
         Shared.CurrentControl = &sizes;

@@ -1,6 +1,7 @@
 // Times the shared procedures at full table size: posting one document line with its sizes into
 // a journal of 32767 lines with size history, and the stock capital over 5000 stock rows.
 
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
 #include "platform/forms/flex_grid.h"
@@ -52,25 +53,7 @@ void fill(db::Connection& c)
     tx.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
-double timeRuns(const std::function<void()>& run, const std::function<void()>& after = {})
-{
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-        if (after)
-            after();
-    }
-    return median(ms);
-}
 
 } // namespace
 
@@ -79,13 +62,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    files::setProgramFolder(dir.path());
-    const QString path = dir.path() + "/" + schema::kWorkingFile;
-    if (!QFile::copy(files::assetPath(schema::kTemplateFile), path))
-        return std::fprintf(stderr, "no template\n"), 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Shared.MainConnection = db::Connection::open(path);
-    db::Connection& c = *Shared.MainConnection;
+    db::Connection& c = bench::openFreshWorkingDatabase(dir);
     fill(c);
 
     Shared.OperationMode = "Закупка";
@@ -112,7 +89,7 @@ int main(int argc, char** argv)
         for (int col = 1; col < 9; ++col)
             grid.setTextMatrix(r, col, (r + col) % 2 ? QString::number(r * col) : QString());
 
-    const double posting = timeRuns(
+    const double posting = bench::timeRuns(kRuns,
         [&] {
             db::Transaction tx(c);
             PostJournalLine("ПОСТАВЩИК", "СКЛАД ОСНОВНОЙ", 700, Shared.DocumentDate, Shared.ItemName,
@@ -133,7 +110,7 @@ int main(int argc, char** argv)
             tx.commit();
         });
 
-    const double capital = timeRuns([] {
+    const double capital = bench::timeRuns(kRuns, [] {
         Shared.Amount = db::Money();
         ComputeStockCapital();
     });

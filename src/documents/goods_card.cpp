@@ -1,6 +1,9 @@
 #include "documents/goods_card.h"
 
 #include "documents/goods_card_filling.h"
+#include "documents/goods_catalogue_edits.h"
+#include "documents/goods_dictionaries.h"
+#include "documents/goods_operations.h"
 #include "documents/line_posting.h"
 #include "documents/size_grid_entry.h"
 #include "platform/db/connection.h"
@@ -27,7 +30,6 @@ const QString kGroupPrompt = QStringLiteral("Определите группу �
 const QString kNoGroupPrompt = QStringLiteral("Добавьте группу ->>>");
 const QString kWarehousePrompt = QStringLiteral("Определите склад");
 const QString kNoPrice = QStringLiteral("Цена отсутствует");
-const QString kNotYet = QStringLiteral("Эта функция пока недоступна.");
 
 template <class T, class... A>
 T* make(QWidget* parent, const char* name, int left, int top, int width, int height, A&&... args)
@@ -272,10 +274,17 @@ void frmИнфтов::connectHandlers()
     Command22->Click += [this] { ShowHelp(QStringLiteral("В удаленные")); };
     Command19->Click += [this] { ShowHelp(QStringLiteral("Удалить")); };
 
-    // Dictionaries and goods operations come with their own commands later.
-    for (CommandButton* b : {Command15, Command14, Command8, Command6, Command13, Command16, Command2, Command3,
-                             Command4, Command5})
-        b->Click += [] { MsgBox(kNotYet, vbInformation); };
+    Command15->Click += [this] { goods_dictionaries::AddGroup(*this); };
+    Command14->Click += [this] { goods_dictionaries::AddUnit(*this); };
+    Command8->Click += [this] { goods_dictionaries::RenameUnit(*this); };
+    Command6->Click += [this] { goods_dictionaries::SavePriceValue(*this); };
+    Command13->Click += [this] { goods_dictionaries::RenamePriceName(*this); };
+    Command16->Click += [this] { goods_dictionaries::DeletePriceName(*this); };
+
+    Command2->Click += [] { goods_operations::ShowHistory(); };
+    Command3->Click += [this] { goods_operations::RestoreFromDeleted(*this); };
+    Command4->Click += [this] { goods_operations::MoveToDeleted(*this); };
+    Command5->Click += [this] { goods_operations::DeleteCompletely(*this); };
 
     Command1->Click += [this] { size_grid::OpenDefinition(*this); };
     Command9->Click += [this] { size_grid::AddSize(*this); };
@@ -582,7 +591,7 @@ void frmИнфтов::FillSizeGridCombo()
 void frmИнфтов::Command7_Click()
 {
     if (Shared.OperationMode == modes::kGoods) {
-        MsgBox(kNotYet, vbInformation);
+        SaveCatalogueEdits(*this);
         return;
     }
     if (!isInvoiceMode(Shared.OperationMode)) {

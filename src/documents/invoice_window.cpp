@@ -1,6 +1,8 @@
 #include "documents/invoice_window.h"
 
+#include "documents/display_repricing.h"
 #include "documents/goods_card.h"
+#include "documents/invoice_line_commands.h"
 
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
@@ -45,8 +47,6 @@ void showWindow(const QString& name)
     }
     r.Show(name);
 }
-
-void applyPriceKindToGrid() { notYetAvailable(); }
 
 // --- pictures of the picture buttons -----------------------------------------------------------
 
@@ -232,7 +232,7 @@ frmНакладные::frmНакладные()
         Shared.SortByName = false;
     };
     Check2->Click += [this] { Shared.PaymentForm = Check2->Value() == 1 ? codes::kDeferred : codes::kPaid; };
-    Combo3->Click += [] { applyPriceKindToGrid(); };
+    Combo3->Click += [this] { ApplyPriceKindToGrid(*this); };
     Command1->Click += [this] { Hide(); };
     Command2->Click += [this] { print(); };
     Command3->Click += [] { showWindow(kCounterparties); };
@@ -525,7 +525,10 @@ void frmНакладные::runMenuItem(const QString& name)
             PayDocumentLine();
     } else if (name == QStringLiteral("mnuОплатитьНакладную")) {
         PayDocument();
-    } else if (name == QStringLiteral("mnuИзменить") || name == QStringLiteral("mnuУдалить")) {
-        notYetAvailable();
+    } else if (name == QStringLiteral("mnuИзменить")) {
+        if (!addOrChangeRefused())
+            ChangeInvoiceLine(*this);
+    } else if (name == QStringLiteral("mnuУдалить")) {
+        DeleteSelectedInvoiceLine(*this);
     }
 }

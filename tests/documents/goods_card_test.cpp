@@ -246,7 +246,7 @@ TEST_F(CardTest, CardFillingWithEmptyDictionaries)
     EXPECT_EQ(card->Text2->Text(), "набрано");
 }
 
-TEST_F(CardTest, HelpButtonsOpenTheirTopicAndLaterCommandsSaySoInAMessage)
+TEST_F(CardTest, HelpButtonsOpenTheirTopic)
 {
     forms::Registry::instance().add("frmСправка", [] { return new forms::Form; });
     frmИнфтов* card = openCard();
@@ -260,14 +260,6 @@ TEST_F(CardTest, HelpButtonsOpenTheirTopicAndLaterCommandsSaySoInAMessage)
         EXPECT_EQ(Shared.HelpTopic, QString::fromUtf8(topic));
         EXPECT_TRUE(forms::Registry::instance().IsLoaded(QStringLiteral("frmСправка"))) << topic;
     }
-    for (forms::CommandButton* b : {card->Command15, card->Command14, card->Command8, card->Command6, card->Command13,
-                                    card->Command16, card->Command2, card->Command3, card->Command4, card->Command5}) {
-        messages.clear();
-        b->Press();
-        EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."}) << b->objectName().toStdString();
-    }
-    EXPECT_EQ(count("Группа"), 2);
-    EXPECT_EQ(count("ЕдИзмерений"), 2);
 }
 
 // --- Size-grid definition -------------------------------------------------------------------

@@ -391,14 +391,6 @@ TEST_F(InvoiceWindow, PopUpMenuOffersTheLineCommandsOnceBothPartiesAreKnown)
                                      "Оплатить выбранный товар", "Оплатить всю накладную", "Отмена"}));
     EXPECT_FALSE(menus.shown().front().items[3].enabled);
     EXPECT_TRUE(messages.shown().empty());
-
-    // Commands still to come say so.
-    for (const char* item : {"mnuИзменить", "mnuУдалить"}) {
-        messages.clear();
-        menus.choose(QString::fromUtf8(item));
-        click(1, Qt::RightButton);
-        EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."}) << item;
-    }
 }
 
 TEST_F(InvoiceWindow, AddingALineIsRefusedForATransferIntoItsSourceAndForStockTaking)
@@ -425,14 +417,12 @@ TEST_F(InvoiceWindow, AddingALineIsRefusedForATransferIntoItsSourceAndForStockTa
     }
 }
 
-TEST_F(InvoiceWindow, EachActivationRefillsThePriceKindsAndAChoiceThereIsNotYetBuilt)
+TEST_F(InvoiceWindow, EachActivationRefillsThePriceKinds)
 {
     db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Оптовая')"));
     open(QStringLiteral("Продажа"), QStringLiteral("Продажа"), QStringLiteral("РАСХОДНАЯ"));
     EXPECT_EQ(items(w->Combo3), (QStringList{"Оптовая", "Цена закупки"}));
     EXPECT_EQ(w->Combo3->Text(), QStringLiteral("Оптовая"));
-    choose(w->Combo3, QStringLiteral("Цена закупки"));
-    EXPECT_EQ(messages.prompts(), QStringList{"Эта функция пока недоступна."});
 
     db().execute(QStringLiteral("INSERT INTO \"Цены\" (\"Наименование\") VALUES ('Розничная')"));
     // Back from the main frame (a window's own message box or menu does not count).

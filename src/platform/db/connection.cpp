@@ -95,6 +95,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path)
         throw Error(QStringLiteral("Не удалось открыть %1: %2").arg(path, msg), rc);
     }
     sqlite3_extended_result_codes(c->db_, 1);
+    // A misspelt "column" must fail, not turn into a text literal that quietly matches nothing.
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db_, 2000);
     registerTextFunctions(c->db_);
     c->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));

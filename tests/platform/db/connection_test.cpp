@@ -100,3 +100,8 @@ TEST_F(ConnectionTest, TextComparisonIgnoresCaseInRussianOrder)
     EXPECT_LT(compareNoCase("ё", "ж"), 0);
     EXPECT_EQ(compareNoCase("ЁЖ", "ёж"), 0);
 }
+
+TEST_F(ConnectionTest, AMisspeltQuotedColumnIsAnError)
+{
+    EXPECT_THROW(db().query("SELECT * FROM Отчет WHERE \"Нет такого\" = 1"), Error);
+}

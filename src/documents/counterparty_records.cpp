@@ -1,0 +1,245 @@
+#include "documents/counterparty_records.h"
+
+#include "documents/counterparties_window.h"
+#include "platform/forms/message_box.h"
+#include "shared/lookups.h"
+#include "shared/schema.h"
+#include "shared/shared_variables.h"
+
+namespace counterparty_records {
+
+namespace {
+
+const QString kParties = QStringLiteral("Контрагенты");
+const QString kBank = QStringLiteral("Реквизиты");
+
+QString cut(const QString& table, const char* field, const QString& text)
+{
+    return schema::cutToWidth(table, QString::fromUtf8(field), text);
+}
+
+db::Params partyValues(const Details& d)
+{
+    return {d.Наименование,
+            d.Тип,
+            cut(kParties, "Индекс", d.Индекс),
+            cut(kParties, "Страна", d.Страна),
+            cut(kParties, "Город", d.Город),
+            cut(kParties, "Улица", d.Улица),
+            cut(kParties, "Дом", d.Дом),
+            cut(kParties, "Кв", d.Кв),
+            cut(kParties, "Факс", d.Факс)};
+}
+
+db::Params bankValues(const Details& d)
+{
+    return {cut(kBank, "Банк", d.Банк),           cut(kBank, "Город", d.ГородБанка), cut(kBank, "Расчетный", d.Расчетный),
+            cut(kBank, "Корр", d.Корр),           cut(kBank, "БИК", d.БИК),          cut(kBank, "ИНН", d.ИНН),
+            cut(kBank, "КПП", d.КПП)};
+}
+
+db::Params withCode(db::Params values, const QString& code)
+{
+    values.emplace_back(code);
+    return values;
+}
+
+const QString kInsertParty = QStringLiteral(
+    "INSERT INTO \"Контрагенты\" (\"Наименование\", \"Тип\", \"Индекс\", \"Страна\", \"Город\", \"Улица\", \"Дом\", "
+    "\"Кв\", \"Факс\", \"Мкод\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertBank = QStringLiteral(
+    "INSERT INTO \"Реквизиты\" (\"Банк\", \"Город\", \"Расчетный\", \"Корр\", \"БИК\", \"ИНН\", \"КПП\", \"Мкод\") "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+std::optional<QString> findCode(const QString& name, const QString& type)
+{
+    const db::Recordset rs = mainDb().query(
+        QStringLiteral("SELECT \"Мкод\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Тип\" = ? "
+                       "ORDER BY \"Ключ\" LIMIT 1"),
+        {name, type});
+    if (rs.RecordCount() == 0)
+        return std::nullopt;
+    return rs.Fields(0).toString();
+}
+
+void insertCounterparty(const QString& code, const Details& details)
+{
+    db::Connection& c = mainDb();
+    db::Transaction t(c);
+    c.execute(kInsertParty, withCode(partyValues(details), code));
+    c.execute(kInsertBank, withCode(bankValues(details), code));
+    t.commit();
+}
+
+void updateCounterparty(const QString& code, const QString& oldName, const Details& details)
+{
+    db::Connection& c = mainDb();
+    db::Transaction t(c);
+    const QString& name = details.Наименование;
+    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Кому\" = ? WHERE \"Кому\" = ?"), {name, oldName});
+    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Откого\" = ? WHERE \"Откого\" = ?"), {name, oldName});
+    c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Склад\" = ? WHERE \"Склад\" = ?"), {name, oldName});
+    c.execute(QStringLiteral("UPDATE \"Контрагенты\" SET \"Наименование\" = ?, \"Тип\" = ?, \"Индекс\" = ?, "
+                             "\"Страна\" = ?, \"Город\" = ?, \"Улица\" = ?, \"Дом\" = ?, \"Кв\" = ?, \"Факс\" = ? "
+                             "WHERE \"Мкод\" = ?"),
+              withCode(partyValues(details), code));
+    const int changed = c.execute(QStringLiteral("UPDATE \"Реквизиты\" SET \"Банк\" = ?, \"Город\" = ?, "
+                                                 "\"Расчетный\" = ?, \"Корр\" = ?, \"БИК\" = ?, \"ИНН\" = ?, "
+                                                 "\"КПП\" = ? WHERE \"Мкод\" = ?"),
+                                  withCode(bankValues(details), code));
+    // A counterparty stored without bank details would otherwise lose what was typed.
+    if (changed == 0)
+        c.execute(kInsertBank, withCode(bankValues(details), code));
+    t.commit();
+}
+
+void deleteCounterparty(const QString& code)
+{
+    db::Connection& c = mainDb();
+    db::Transaction t(c);
+    c.execute(QStringLiteral("DELETE FROM \"Контрагенты\" WHERE \"Мкод\" = ?"), {code});
+    c.execute(QStringLiteral("DELETE FROM \"Реквизиты\" WHERE \"Мкод\" = ?"), {code});
+    c.execute(QStringLiteral("DELETE FROM \"Телефон\" WHERE \"Мкод\" = ?"), {code});
+    t.commit();
+}
+
+void addTelephone(const QString& code, const QString& number)
+{
+    db::Connection& c = mainDb();
+    db::Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO \"Телефон\" (\"Телефон\", \"Мкод\") VALUES (?, ?)"), {number, code});
+    t.commit();
+}
+
+} // namespace counterparty_records
+
+// --- The record operations of the counterparties window --------------------------------------
+
+namespace {
+
+const QString kInvoiceWindow = QStringLiteral("frmНакладные");
+
+bool openedFromInvoice() { return Shared.OperationMode != counterparties_window::kSchemeMode; }
+
+} // namespace
+
+void frmКонтрагенты::CheckCounterpartyName()
+{
+    State& s = state();
+    s.IsDuplicate = false;
+    const QString name = s.IsAddMode ? Combo2->Text() : s.OldName;
+    const std::optional<QString> code = counterparty_records::findCode(name, s.SelectedType);
+    if (!code) {
+        Shared.LookupTable = QStringLiteral("Контрагенты");
+        NextItemCode();
+    } else if (s.IsAddMode) {
+        forms::MsgBox(QStringLiteral("Такой контрагент уже есть! Введите другое наименование."), forms::vbCritical);
+        s.IsDuplicate = true;
+    } else {
+        Shared.ItemCode = *code;
+    }
+}
+
+void frmКонтрагенты::SaveCounterparty()
+{
+    State& s = state();
+    CheckCounterpartyName();
+    if (s.IsDuplicate)
+        return;
+    if (Text14->Text().isEmpty()) {
+        forms::MsgBox(QStringLiteral("Запись не произведена! Не определен тип контрагента."), forms::vbCritical);
+        return;
+    }
+    // A nameless counterparty cannot be picked again, and a rename to nothing would blank the
+    // parties of the journal.
+    if (Combo2->Text().trimmed().isEmpty()) {
+        forms::MsgBox(QStringLiteral("Запись не произведена! Не введено название контрагента."), forms::vbCritical);
+        return;
+    }
+    // A change needs a counterparty to change: without one the renames would hit whatever
+    // journal lines bear OldName.
+    if (!s.IsAddMode && !counterparty_records::findCode(s.OldName, s.SelectedType)) {
+        forms::MsgBox(QStringLiteral("Запись не произведена! Такого контрагента нет."), forms::vbCritical);
+        return;
+    }
+
+    counterparty_records::Details d;
+    d.Наименование = Combo2->Text();
+    d.Тип = s.SelectedType;
+    d.Индекс = Text2->Text();
+    d.Страна = Text3->Text();
+    d.Город = Text4->Text();
+    d.Улица = Text8->Text();
+    d.Дом = Text5->Text();
+    d.Кв = Text6->Text();
+    d.Факс = Text7->Text();
+    d.Банк = Text9->Text();
+    d.ГородБанка = Text10->Text();
+    d.Расчетный = Text11->Text();
+    d.Корр = Text12->Text();
+    d.БИК = Text13->Text();
+    d.ИНН = Text1->Text();
+    d.КПП = Text15->Text();
+    if (s.IsAddMode)
+        counterparty_records::insertCounterparty(Shared.ItemCode, d);
+    else
+        counterparty_records::updateCounterparty(Shared.ItemCode, s.OldName, d);
+
+    forms::MsgBox(QStringLiteral("Запись произведена! "), forms::vbInformation);
+    // "Закрыть" then loads the invoice window afresh, with the new party in its lists.
+    if (openedFromInvoice())
+        forms::Registry::instance().Unload(kInvoiceWindow);
+    counterparties_window::reload();
+}
+
+void frmКонтрагенты::Command1_Click()
+{
+    state().IsAddMode = true;
+    if (Combo2->Text() == counterparties_window::kNamePrompt)
+        return;
+    SaveCounterparty();
+    // After a save the window has been reloaded: the new instance lists.
+    forms::form<frmКонтрагенты>()->ListCounterpartiesOfType();
+}
+
+void frmКонтрагенты::Command2_Click()
+{
+    state().IsAddMode = false;
+    if (Combo2->Text() == counterparties_window::kNamePrompt)
+        return;
+    SaveCounterparty();
+}
+
+void frmКонтрагенты::Command3_Click()
+{
+    Shared.MsgAnswer = forms::MsgBox(QStringLiteral("Удалить контрагента?"), forms::vbOKCancel + forms::vbQuestion);
+    if (Shared.MsgAnswer != forms::vbOK || Combo2->Text() == counterparties_window::kNamePrompt)
+        return;
+    // The counterparty shown is the one of the chosen type; names repeat across types.
+    const std::optional<QString> code = counterparty_records::findCode(Combo2->Text(), state().SelectedType);
+    if (!code) {
+        forms::MsgBox(QStringLiteral("Запись не удалена! Такого контрагента нет."), forms::vbCritical);
+        return;
+    }
+    Shared.ItemCode = *code;
+    counterparty_records::deleteCounterparty(Shared.ItemCode);
+    forms::MsgBox(QStringLiteral("Запись удалена!"), forms::vbInformation);
+    if (openedFromInvoice()) {
+        forms::Registry& r = forms::Registry::instance();
+        r.Unload(kInvoiceWindow);
+        r.Show(kInvoiceWindow);
+    }
+    counterparties_window::reload();
+}
+
+void frmКонтрагенты::Command8_Click()
+{
+    if (Combo1->Text().isEmpty()) {
+        forms::MsgBox(QStringLiteral("Забыли ввести номер телефона!"), forms::vbOKOnly);
+        return;
+    }
+    CheckCounterpartyName();
+    counterparty_records::addTelephone(Shared.ItemCode, Combo1->Text());
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The rows of one counterparty: its Контрагенты and Реквизиты rows and its telephones, linked by
+// the text code Мкод. Each writer runs in one transaction; texts are cut to their stored widths.
+
+#include <QString>
+
+#include <optional>
+
+namespace counterparty_records {
+
+// What the counterparties window saves, box by box.
+struct Details {
+    QString Наименование;
+    QString Тип;
+    QString Индекс, Страна, Город, Улица, Дом, Кв, Факс;
+    QString Банк, ГородБанка, Расчетный, Корр, БИК, ИНН, КПП;
+};
+
+// The code of the first counterparty of that name within the type, if any.
+std::optional<QString> findCode(const QString& name, const QString& type);
+
+// A new counterparty under `code`: its Контрагенты and Реквизиты rows.
+void insertCounterparty(const QString& code, const Details& details);
+
+// Rewrites the rows of `code` and carries `oldName` into the new name wherever the journal and
+// the stock rows name it (by name alone, whatever the type). A counterparty without a Реквизиты
+// row gets one.
+void updateCounterparty(const QString& code, const QString& oldName, const Details& details);
+
+// Removes the counterparty's Контрагенты, Реквизиты and Телефон rows; the journal and the stock
+// rows keep its name.
+void deleteCounterparty(const QString& code);
+
+// One more telephone row for `code`.
+void addTelephone(const QString& code, const QString& number);
+
+} // namespace counterparty_records

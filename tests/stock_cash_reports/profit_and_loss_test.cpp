@@ -1,0 +1,192 @@
+#include "stock_cash_reports/cash_book_fixture.h"
+
+#include "platform/excel/workbook_files.h"
+#include "support/xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+using cashbooktest::cur;
+using forms_test::gridText;
+using support::money;
+
+namespace {
+
+class ProfitAndLossTest : public cashbooktest::CashBookTest {
+protected:
+    void SetUp() override
+    {
+        CashBookTest::SetUp();
+        entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("100")});
+        entry({.КодОп = "Д", .Статья = "Проценты", .Сумма = money("20,5")});
+        entry({.КодОп = "К", .Статья = "Аренда", .Сумма = money("30")});
+        entry({.КодОп = "К", .Статья = "Связь", .Сумма = money("4")});
+        // Stock-taking results of an earlier year: outside any period chosen below.
+        entry({.Дата = QDate(2003, 1, 5), .КодОп = "К", .Статья = "Убыток от списания", .Сумма = money("2")});
+        entry({.Дата = QDate(2003, 1, 5), .КодОп = "Д", .Статья = "Доход от списания", .Сумма = money("1")});
+        // Goods in stock: 3 pieces at the latest purchase price of 10.
+        support::addJournalLine(db(), {.Наименование = "ТОВАР", .Цена = money("10")});
+        support::addStockRow(db(), {.Наименование = "ТОВАР", .Кво = 3});
+    }
+    void choose(forms::ListBox* list, const QString& item)
+    {
+        const QStringList all = items(list);
+        ASSERT_TRUE(all.contains(item)) << item.toStdString();
+        list->setListIndex(int(all.indexOf(item)));
+    }
+    QString statementColumn(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < w->MSFОтчет->Rows(); ++r)
+            out << w->MSFОтчет->TextMatrix(r, col);
+        return out.join('|');
+    }
+};
+
+TEST_F(ProfitAndLossTest, ChosenGroupsMakeTheStatement)
+{
+    open();
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command3->Press();
+    w->Command9->Press();
+    ASSERT_TRUE(w->Frame2->Visible());
+    EXPECT_EQ(w->FormState, "Отчет");
+    EXPECT_EQ(gridText(*w->MSFОтчет).section('\n', 0, 0), " | Наименование статьи | Сумма");
+    EXPECT_EQ(w->MSFОтчет->Rows(), 8);
+
+    w->Command10->Press();
+    EXPECT_EQ(items(w->List1), (QStringList{"Выручка", "Проценты"}));
+    choose(w->List1, "Выручка");
+    w->Command12->Press();
+    w->Command12->Press(); // the same group twice counts twice
+    EXPECT_EQ(items(w->List2), (QStringList{"Выручка", "Выручка"}));
+    EXPECT_EQ(w->ReportIncome, money("200"));
+    w->List2->setListIndex(1);
+    w->Command13->Press();
+    EXPECT_EQ(items(w->List2), QStringList{"Выручка"});
+    EXPECT_EQ(w->ReportIncome, money("100"));
+    choose(w->List1, "Проценты");
+    w->Command12->Press();
+
+    // Expense next: the income total stays.
+    w->Command11->Press();
+    EXPECT_EQ(items(w->List1), (QStringList{"Аренда", "Связь"}));
+    EXPECT_TRUE(items(w->List2).isEmpty());
+    w->Command18->Press();
+    EXPECT_EQ(items(w->List2), (QStringList{"Аренда", "Связь"}));
+
+    Shared.Amount = money("999");
+    w->Command15->Press();
+    EXPECT_TRUE(w->MSFОтчет->Visible());
+    EXPECT_EQ(statementColumn(1), "Доходы|Расходы|Прибыль|Капитал в товаре|Общий капитал (товар + деньги)|"
+                                  "Убытки по ревизии составили|Доходы по ревизии составили");
+    const QStringList sums{cur("120,5"), cur("34"), cur("86,5"), cur("30"), cur("116,5"), cur("2"), cur("1")};
+    EXPECT_EQ(statementColumn(2), sums.join('|'));
+    EXPECT_EQ(Shared.Amount, db::Money());
+
+    // Shown again without a new choice: no income or expense any more.
+    w->Command15->Press();
+    EXPECT_EQ(w->MSFОтчет->TextMatrix(1, 2), cur("0"));
+    EXPECT_EQ(w->MSFОтчет->TextMatrix(4, 2), cur("30"));
+
+    // A click on the statement goes back to empty lists; "Закрыть" hides the frame.
+    w->ReportIncome = money("5");
+    w->MSFОтчет->Click.fire();
+    EXPECT_FALSE(w->MSFОтчет->Visible());
+    EXPECT_TRUE(items(w->List2).isEmpty());
+    EXPECT_EQ(w->ReportIncome, db::Money());
+    w->Command17->Press();
+    EXPECT_FALSE(w->Frame2->Visible());
+    EXPECT_EQ(w->MSFОтчет->TextMatrix(1, 1), "");
+    EXPECT_EQ(w->FormState, "Отчет");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ProfitAndLossTest, NothingSelectedIsRefused)
+{
+    db().execute("DELETE FROM Касса WHERE КодОп = 'Д'");
+    open();
+    w->Command9->Press();
+    w->Command12->Press();
+    w->Command13->Press();
+    // No income group: one empty item, which cannot be moved in.
+    w->Command10->Press();
+    EXPECT_EQ(items(w->List1), QStringList{""});
+    w->List1->setListIndex(0);
+    w->Command12->Press();
+    EXPECT_EQ(boxes.prompts(), (QStringList{"Выделите вводимую строку!", "Выделите удаляемую строку!",
+                                            "Выделите вводимую строку!"}));
+    for (const auto& box : boxes.shown())
+        EXPECT_EQ(box.style, forms::vbCritical);
+    // Nor do all the groups of an empty category add anything.
+    w->Command18->Press();
+    EXPECT_TRUE(items(w->List2).isEmpty());
+    EXPECT_EQ(w->ReportIncome, db::Money());
+    EXPECT_EQ(boxes.shown().size(), 3u);
+}
+
+TEST_F(ProfitAndLossTest, BeforeAnyChoiceTheCategoryIsTheExpenseOne)
+{
+    open();
+    w->Command9->Press();
+    w->Command18->Press();
+    EXPECT_EQ(w->ReportExpense, money("36"));
+    EXPECT_EQ(w->ReportIncome, db::Money());
+    EXPECT_TRUE(items(w->List1).isEmpty());
+    EXPECT_TRUE(items(w->List2).isEmpty());
+}
+
+TEST_F(ProfitAndLossTest, AnEntryAddedWhileComposingListsTheIncomeGroupsInTheFrame)
+{
+    open();
+    w->Command9->Press();
+    w->Command10->Press();
+    w->Combo1->setText("Аванс");
+    w->Text3->setText("3");
+    w->Command1->Press();
+    // The refill appends the income groups to the frame's list, not to the income box.
+    EXPECT_EQ(items(w->List1), (QStringList{"Выручка", "Доход от списания", "Проценты", "Аванс", "Выручка",
+                                            "Доход от списания", "Проценты"}));
+    EXPECT_TRUE(items(w->Combo1).isEmpty());
+    EXPECT_EQ(items(w->Combo2), (QStringList{"Аренда", "Связь", "Убыток от списания"}));
+    EXPECT_EQ(w->FormState, "Касса");
+    // A group refill leaves the expense category: ">>" now counts an expense group.
+    EXPECT_EQ(w->ListKind, "К");
+    w->List1->AddItem("Аренда");
+    w->List1->setListIndex(w->List1->ListCount() - 1);
+    w->Command12->Press();
+    EXPECT_EQ(w->ReportExpense, money("30"));
+    EXPECT_EQ(w->ReportIncome, db::Money());
+}
+
+TEST_F(ProfitAndLossTest, StatementGoesToAWorkbookUnderItsOwnTitle)
+{
+    excel::setOutputFolder(dir.path());
+    excel::OpenScript opened;
+    // Opened from the scheme: no section of its own.
+    Shared.MenuSection = "";
+    Shared.OperationMode = "Графический интерфейс";
+    open();
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command9->Press();
+    w->Command11->Press();
+    w->Command18->Press();
+    w->Command15->Press();
+    w->Command14->Press();
+    excel::setOutputFolder(QString());
+    ASSERT_EQ(opened.opened().size(), 1);
+    const support::XlsxBook book = support::readXlsx(opened.opened().front());
+    const support::XlsxSheet& sheet = book.sheets.at(0);
+    EXPECT_EQ(sheet.text("A1"), "Отчет о прибылях и убытках");
+    EXPECT_EQ(sheet.text("A2"), "Отчетный период с: 01.06.2004 по: 30.06.2004");
+    EXPECT_EQ(sheet.text("C4"), "Наименование статьи");
+    EXPECT_EQ(sheet.text("C6"), "Расходы");
+    EXPECT_EQ(sheet.text("D6"), cur("36"));
+    EXPECT_EQ(Shared.MenuSection, "");
+    EXPECT_EQ(Shared.OperationMode, "");
+    EXPECT_TRUE(Shared.CurrentControl.isNull());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace

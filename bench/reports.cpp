@@ -1,23 +1,15 @@
 // Times the reports of the reports window at full table size: a journal of 32767 lines of every
 // kind, 10000 goods kept in three warehouses (30000 stock rows), 60 groups.
 
-#include "platform/db/connection.h"
-#include "platform/files/paths.h"
+#include "bench_support.h"
+
 #include "platform/forms/message_box.h"
 #include "shared/modes.h"
-#include "shared/schema.h"
-#include "shared/shared_variables.h"
 #include "stock_cash_reports/reports_window.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -62,19 +54,6 @@ void fill(db::Connection& c)
     tx.commit();
 }
 
-double timeRuns(const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,15 +61,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    files::setProgramFolder(dir.path());
-    const QString path = dir.path() + "/" + schema::kWorkingFile;
-    if (!QFile::copy(files::assetPath(schema::kTemplateFile), path))
-        return std::fprintf(stderr, "no template\n"), 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Shared.MainConnection = db::Connection::open(path);
-    fill(*Shared.MainConnection);
+    fill(bench::openFreshWorkingDatabase(dir));
     forms::MessageScript messages;
 
+    // Each run opens the window afresh, as the toolbar does, and presses "Посмотреть".
     auto report = [](const QString& kind, const QString& mode, const QString& choice) {
         forms::Registry::instance().Unload(QStringLiteral("frmОтчет"));
         Shared.MenuSection = modes::kSectionReports;
@@ -100,11 +74,8 @@ int main(int argc, char** argv)
         w->Combo1->setText(choice);
         w->DTPicker1->setValue(QDate(2004, 3, 1));
         w->DTPicker2->setValue(QDate(2004, 12, 31));
-        QElapsedTimer t;
-        t.start();
         w->Command1->Press();
-        const double ms = t.nsecsElapsed() / 1e6;
-        return std::make_pair(ms, w->MSFОтчет->Rows());
+        return w->MSFОтчет->Rows();
     };
     struct Case {
         const char* title;
@@ -123,7 +94,7 @@ int main(int argc, char** argv)
                 Shared.MainConnection->scalar("SELECT count(*) FROM Товары").toInt());
     for (const Case& c : cases) {
         int rows = 0;
-        const double ms = timeRuns([&] { rows = report(c.kind, c.mode, c.choice).second; });
+        const double ms = bench::timeRuns(kRuns, [&] { rows = report(c.kind, c.mode, c.choice); });
         std::printf("%-34s %8.1f ms median of %d, %d grid rows\n", c.title, ms, kRuns, rows);
     }
     return 0;

@@ -1,0 +1,423 @@
+// A trader's day across the windows: purchases and sales entered through the toolbar, the invoice
+// window and the goods card, then seen in the cash book, the reports, the stock-taking window, the
+// invoice list and the goods history, and kept by the exit rebuild.
+#include "documents/goods_card.h"
+#include "documents/goods_history_window.h"
+#include "documents/invoice_window.h"
+#include "e2e/card_fixture.h"
+#include "platform/excel/workbook_files.h"
+#include "platform/forms/formats.h"
+#include "platform/forms/grid_text.h"
+#include "platform/forms/popup_menu.h"
+#include "shared/codes.h"
+#include "shared/database_lifecycle.h"
+#include "shell/navigation.h"
+#include "stock_cash_reports/cash_book_window.h"
+#include "stock_cash_reports/price_list_window.h"
+#include "stock_cash_reports/reports_window.h"
+#include "stock_cash_reports/stock_taking_window.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace {
+
+using support::money;
+
+QString cur(const char* amount) { return forms::FormatCurrency(money(amount)); }
+
+class TradingDay : public support::CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        forms::Registry::instance().UnloadAll();
+        // Other tests may leave stand-ins under the windows' names.
+        registerInvoiceWindow();
+        registerReportsWindow();
+        forms::registerForm<frmИнфтов>();
+        forms::registerForm<frmКасса>();
+        forms::registerForm<frmПрайс>();
+        forms::registerForm<frmОстатки>();
+        forms::registerForm<frmИстория>();
+        excel::setOutputFolder(dir.path());
+        Shared.AccessFlag = codes::kAccessOn;
+        frame.resize(1000, 700);
+        forms::Registry::instance().setMainFrame(&frame);
+    }
+    void TearDown() override
+    {
+        forms::Registry::instance().UnloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forms::Registry::instance().setMainFrame(nullptr);
+        excel::setOutputFolder(QString());
+        lifecycle::ResetLifecycle();
+        CardTest::TearDown();
+    }
+
+    frmНакладные* toolbarItem(const QString& key)
+    {
+        shell::ToolbarButtonMenuClick(key);
+        inv = forms::loadedForm<frmНакладные>();
+        EXPECT_NE(inv, nullptr);
+        return inv;
+    }
+    static void choose(forms::ComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static void clickCell(forms::FlexGrid* g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QRect cell = g->cellRect(row, col);
+        ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << col << " not in view";
+        QTest::mouseClick(g->viewport(), button, {}, cell.center());
+    }
+    static void type(forms::TextBox* box, const QString& text)
+    {
+        click(box->lineEdit());
+        box->lineEdit()->selectAll();
+        box->lineEdit()->insert(text);
+    }
+    static void chooseOnCard(forms::ComboBox* box, const QString& text)
+    {
+        box->setText(text);
+        box->Click.fire();
+    }
+    // The invoice grid's pop-up on `row`, with `item` chosen; the goods card when it opened.
+    frmИнфтов* invoiceMenu(int row, const QString& item)
+    {
+        forms::PopupScript menus;
+        menus.choose(item);
+        inv->MSFНакладная->setRow(row);
+        clickCell(inv->MSFНакладная, row, 2, Qt::RightButton);
+        EXPECT_EQ(menus.shown().size(), 1u);
+        return forms::loadedForm<frmИнфтов>();
+    }
+    // The goods card filled for an item, as a user types it, and "Добавить".
+    void postOnCard(frmИнфтов* card, const QString& item, const char* qty, const char* cost = nullptr,
+                    const char* price = nullptr)
+    {
+        ASSERT_NE(card, nullptr);
+        chooseOnCard(card->Combo1, "ОБУВЬ");
+        const int row = rowOf(card, item);
+        if (row < 0) {
+            click(card->Check1);
+            type(card->Text2, item);
+        } else {
+            clickCell(card->MSFТовар, row, 1);
+        }
+        type(card->Text8, QString::fromUtf8(qty));
+        if (cost)
+            type(card->Text3, QString::fromUtf8(cost));
+        if (price)
+            type(card->Text4, QString::fromUtf8(price));
+        if (price)
+            card->Combo3->setText("Розница");
+        click(card->Command7);
+        EXPECT_EQ(messages.prompts(), QStringList{});
+        messages.clear();
+    }
+    void purchase(const QString& item, const char* qty, const char* cost, const char* price, bool deferred = false)
+    {
+        toolbarItem("Закупка");
+        choose(inv->Combo2, "СКЛАД");
+        if (deferred)
+            click(inv->Check2);
+        postOnCard(invoiceMenu(1, "mnuДобавить"), item, qty, cost, price);
+    }
+    void sale(const QString& item, const char* qty)
+    {
+        toolbarItem("Продажа");
+        choose(inv->Combo1, "СКЛАД");
+        choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+        postOnCard(invoiceMenu(1, "mnuДобавить"), item, qty);
+    }
+
+    frmКасса* cashBook()
+    {
+        shell::ToolbarButtonClick("Касса");
+        frmКасса* w = forms::loadedForm<frmКасса>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // A report through the toolbar's drop-down item, its kind pop-up and the party box.
+    frmОтчет* report(const QString& key, const QString& party, bool byWarehouse = true)
+    {
+        forms::PopupScript menus;
+        if (key != "Ревизия")
+            menus.choose(byWarehouse ? "mnuСклады" : "mnuГруппа");
+        shell::ToolbarButtonMenuClick(key);
+        frmОтчет* w = forms::loadedForm<frmОтчет>();
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        choose(w->Combo1, party);
+        return w;
+    }
+    static QStringList rowsWith(const forms::FlexGrid& g, const QString& text)
+    {
+        return forms_test::gridRows(g).filter(text);
+    }
+    QString cashRow(const char* side)
+    {
+        const db::Recordset rs = db().query(
+            "SELECT Дата, Статья, Сумма, ФормаОп FROM Касса WHERE КодОп = ? ORDER BY Код", {QString::fromUtf8(side)});
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toMoney().toPlainString(), r[3].toString()}.join('|');
+        return out.join(';');
+    }
+
+    QWidget frame;
+    frmНакладные* inv = nullptr;
+};
+
+TEST_F(TradingDay, ADeferredPurchaseEntersTheCashBookOnlyWhenPaid)
+{
+    const QDate today = QDate::currentDate();
+    purchase("Валенки", "5", "10", "14", true);
+    purchase("Унты", "1", "30", "40", false);
+    // Both lines stand on one invoice; only the first is owed.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    click(inv->Check2);
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|О;%1|Закупка|30|Ф").arg(today.toString(Qt::ISODate)));
+
+    frmКасса* book = cashBook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Label2->Caption(), "Расход= " + cur("30"));
+    EXPECT_EQ(rowsWith(*book->MSFlexGrid2, "Закупка"), QStringList{"1 | Закупка | " + cur("30")});
+
+    // Paid in the invoice window a week later: the line turns paid and its cash entry moves there.
+    const QDate paid = today.addDays(7);
+    inv->DTPicker2->setValue(paid);
+    const int row = inv->MSFНакладная->TextMatrix(1, 2) == "Валенки" ? 1 : 2;
+    clickCell(inv->MSFНакладная, row, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(row, "mnuОплатить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Дата оплаты = " + forms::FormatShortDate(paid) + ". Оплатить Валенки ?"});
+    messages.clear();
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%2|Закупка|30|Ф")
+                                .arg(paid.toString(Qt::ISODate), today.toString(Qt::ISODate)));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE ФормаОп = 'О'").toInt(), 0);
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(row, 7), "Да");
+
+    book = cashBook();
+    EXPECT_EQ(book->Label2->Caption(), "Расход= " + cur("80"));
+    EXPECT_EQ(book->Text1->Text(), cur("-80"));
+}
+
+TEST_F(TradingDay, ASaleOfPartAgreesInTheStockReportTheSalesReportAndTheJournal)
+{
+    purchase("Валенки", "5", "10", "14");
+    sale("Валенки", "2");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+
+    frmОтчет* w = report("Остатки", "СКЛАД");
+    ASSERT_NE(w, nullptr);
+    w->Command1->Press();
+    EXPECT_EQ(rowsWith(*w->MSFОтчет, "Валенки"), QStringList{" | Валенки | 3 | 14,00 | 42,00 | 10,00 | 30,00"})
+        << forms_test::gridRows(*w->MSFОтчет).join('\n').toStdString();
+    EXPECT_EQ(rowsWith(*w->MSFОтчет, "ИТОГО ПО СКЛАДУ"), QStringList{" | ИТОГО ПО СКЛАДУ: СКЛАД |  |  | 42,00 |  | 30,00"});
+
+    w = report("Реализация", "СКЛАД");
+    ASSERT_NE(w, nullptr);
+    w->DTPicker1->setValue(QDate::currentDate().addDays(-1));
+    w->DTPicker2->setValue(QDate::currentDate());
+    w->Command1->Press();
+    // Sold 2 at 14: 28 of revenue, 20 of cost, as the journal holds them.
+    const db::Recordset sold = db().query("SELECT sum(Кво), sum(Сумма), sum(СуммаЗ) FROM Отчет WHERE Вид = 'Продажа'");
+    ASSERT_EQ(sold[0].toInt64(), 2);
+    ASSERT_EQ(sold[1].toMoney(), money("28"));
+    EXPECT_EQ(rowsWith(*w->MSFОтчет, "Валенки").size(), 1);
+    const QStringList row = rowsWith(*w->MSFОтчет, "Валенки").value(0).split(" | ");
+    ASSERT_GE(row.size(), 4) << forms_test::gridRows(*w->MSFОтчет).join('\n').toStdString();
+    EXPECT_EQ(row[2], "2");
+    EXPECT_EQ(row[3], "28,00");
+}
+
+TEST_F(TradingDay, AShortageCountedShowsInTheRevisionActAndTheProfitAndLoss)
+{
+    purchase("Валенки", "5", "10", "14");
+    const QDate today = QDate::currentDate();
+
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(today);
+    int row = -1;
+    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
+            row = r;
+    ASSERT_GT(row, 0);
+    clickCell(st->MSFlexGrid1, row, 2);
+    QTest::keyClicks(st->MSFlexGrid1, "3");
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Убыток от списания|20|Ф")
+                                .arg(today.toString(Qt::ISODate)));
+
+    frmОтчет* w = report("Ревизия", "СКЛАД");
+    ASSERT_NE(w, nullptr);
+    w->DTPicker1->setValue(today.addDays(-1));
+    w->DTPicker2->setValue(today);
+    w->Command1->Press();
+    if (w->MSFПериод->Visible()) {
+        const int last = w->MSFПериод->Rows() - 1;
+        clickCell(w->MSFПериод, last, 1);
+    }
+    // Received 5, counted 2 short: 3 left.
+    const QStringList act = rowsWith(*w->MSFОтчет, "Валенки");
+    ASSERT_EQ(act.size(), 1) << forms_test::gridRows(*w->MSFОтчет).join('\n').toStdString();
+    const QStringList cells = act[0].split(" | ");
+    ASSERT_GE(cells.size(), 6);
+    EXPECT_EQ(cells[5], "3") << act[0].toStdString();
+
+    frmКасса* book = cashBook();
+    ASSERT_NE(book, nullptr);
+    // The write-off loss is listed but kept out of the expense total; the statement reports it.
+    EXPECT_EQ(rowsWith(*book->MSFlexGrid2, "Убыток от списания").size(), 1);
+    EXPECT_EQ(book->Label2->Caption(), "Расход= " + cur("50"));
+    book->Command9->Press();
+    book->Command11->Press();
+    book->Command18->Press();
+    book->Command15->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    const QStringList statement = forms_test::gridRows(*book->MSFОтчет);
+    EXPECT_EQ(statement.mid(1), (QStringList{
+        " | Доходы | " + cur("0"),
+        " | Расходы | " + cur("70"),
+        " | Прибыль | " + cur("-70"),
+        " | Капитал в товаре | " + cur("30"),
+        " | Общий капитал (товар + деньги) | " + cur("-40"),
+        " | Убытки по ревизии составили | " + cur("20"),
+        " | Доходы по ревизии составили | " + cur("0"),
+    })) << statement.join('\n').toStdString();
+}
+
+TEST_F(TradingDay, AnInvoiceOpenedFromTheListAndFromTheHistoryHasItsLinesChangedAndDeleted)
+{
+    purchase("Валенки", "5", "10", "14");
+    sale("Валенки", "2");
+    sale("Валенки", "1");  // onto the same sale invoice
+    const int saleNumber = Shared.DocumentNumber;
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 2);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
+    forms::Registry::instance().UnloadAll();
+
+    // The invoice list: the sale opens, and one of its lines is deleted there.
+    Shared.MenuSection.clear();
+    shell::ToolbarButtonMenuClick("Накладные");
+    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(list, nullptr);
+    choose(list->Combo1, "Расходная");
+    int listRow = -1;
+    for (int r = 1; r < list->MSFlexGrid1->Rows(); ++r)
+        if (list->MSFlexGrid1->TextMatrix(r, 1) == QString::number(saleNumber))
+            listRow = r;
+    ASSERT_GT(listRow, 0) << forms_test::gridRows(*list->MSFlexGrid1).join('\n').toStdString();
+    clickCell(list->MSFlexGrid1, listRow, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(inv->isVisible());
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    clickCell(inv->MSFНакладная, 2, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(2, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2 + db().scalar("SELECT 3 - sum(Кво) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt());
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Касса WHERE КодОп = 'Д'").toInt(), 1);
+    forms::Registry::instance().UnloadAll();
+
+    // The goods history: the purchase opens, and its line is changed (deleted and entered anew).
+    Shared.ItemName = "Валенки";
+    Shared.GoodsGroup = "ОБУВЬ";
+    frmИстория* history = forms::Show<frmИстория>();
+    ASSERT_NE(history, nullptr);
+    const int purchaseNumber = db().scalar("SELECT Номер FROM Отчет WHERE Вид = 'Закупка'").toInt();
+    // The purchases' block comes first: its numbers stand in column 1.
+    forms::FlexGrid* hg = history->MSFИстория;
+    ASSERT_EQ(hg->TextMatrix(1, 1), QString::number(purchaseNumber)) << forms_test::gridRows(*hg).join('\n').toStdString();
+    hg->setLeftCol(1);
+    clickCell(hg, 1, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(inv->isVisible());
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    frmИнфтов* card = invoiceMenu(1, "mnuИзменить");
+    messages.clear();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка'").toInt(), 0);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), -3 + db().scalar("SELECT 3 - sum(Кво) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt());
+    // Entered again with 6 at 11.
+    type(card->Text8, "6");
+    type(card->Text3, "11");
+    type(card->Text4, "14");
+    card->Combo3->setText("Розница");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    const db::Recordset line = db().query("SELECT Номер, Кво, Цена FROM Отчет WHERE Вид = 'Закупка'");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toInt(), purchaseNumber);
+    EXPECT_EQ(line[1].toInt(), 6);
+    EXPECT_EQ(line[2].toMoney(), money("11"));
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 6 - db().scalar("SELECT sum(Кво) FROM Отчет WHERE Вид = 'Продажа'").toInt());
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|66|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
+}
+
+TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)
+{
+    purchase("Валенки", "5", "10", "14", true);
+    sale("Валенки", "2");
+    frmКасса* book = cashBook();
+    ASSERT_NE(book, nullptr);
+    book->Combo1->setText("Подарок");
+    type(book->Text2, "От тёти");
+    type(book->Text3, "100");
+    click(book->Command1);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    forms::Registry::instance().UnloadAll();
+
+    std::map<QString, QStringList> before;
+    for (const QString& table : schema::tables()) {
+        const db::Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
+        for (const auto& r : rs.rows()) {
+            QStringList cells;
+            for (std::size_t i = 1; i < r.size(); ++i)  // keys are renumbered
+                cells << (r[i].isNull() ? QStringLiteral("<null>") : r[i].toString());
+            before[table] << cells.join('|');
+        }
+    }
+    ASSERT_GT(before["Отчет"].size(), 1);
+
+    Shared.MainConnection.reset();
+    ASSERT_TRUE(lifecycle::CloseAndCompactDatabase());
+    ASSERT_TRUE(lifecycle::StartDatabase());
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    for (const QString& table : schema::tables()) {
+        const db::Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
+        QStringList after;
+        for (const auto& r : rs.rows()) {
+            QStringList cells;
+            for (std::size_t i = 1; i < r.size(); ++i)
+                cells << (r[i].isNull() ? QStringLiteral("<null>") : r[i].toString());
+            after << cells.join('|');
+        }
+        EXPECT_EQ(after, before[table]) << table.toStdString();
+    }
+}
+
+} // namespace

@@ -526,6 +526,16 @@ void frmНакладные::runMenuItem(const QString& name)
     } else if (name == QStringLiteral("mnuОплатитьНакладную")) {
         PayDocument();
     } else if (name == QStringLiteral("mnuИзменить")) {
+        // A change deletes the line for re-entry on the goods card, which posts lines only in an
+        // invoice mode; opened from the goods history the card is in the catalogue and the line
+        // would be lost.
+        const QString& mode = Shared.OperationMode;
+        if (mode != modes::kPurchase && mode != modes::kSale && mode != modes::kTransfer &&
+            mode != modes::kReturnFromBuyer && mode != modes::kReturnToSupplier) {
+            MsgBox(QStringLiteral("Эту строку нельзя изменить здесь: откройте накладную через список накладных."),
+                   vbExclamation);
+            return;
+        }
         if (!addOrChangeRefused())
             ChangeInvoiceLine(*this);
     } else if (name == QStringLiteral("mnuУдалить")) {

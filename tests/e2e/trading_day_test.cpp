@@ -303,7 +303,7 @@ TEST_F(TradingDay, AShortageCountedShowsInTheRevisionActAndTheProfitAndLoss)
     })) << statement.join('\n').toStdString();
 }
 
-TEST_F(TradingDay, AnInvoiceOpenedFromTheListAndFromTheHistoryHasItsLinesChangedAndDeleted)
+TEST_F(TradingDay, AnInvoiceOpenedFromTheInvoiceListHasALineDeletedAndAnotherChanged)
 {
     purchase("Валенки", "5", "10", "14");
     sale("Валенки", "2");
@@ -313,8 +313,6 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheListAndFromTheHistoryHasItsLinesChanged
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
     forms::Registry::instance().UnloadAll();
 
-    // The invoice list: the sale opens, and one of its lines is deleted there.
-    Shared.MenuSection.clear();
     shell::ToolbarButtonMenuClick("Накладные");
     frmПрайс* list = forms::loadedForm<frmПрайс>();
     ASSERT_NE(list, nullptr);
@@ -329,53 +327,82 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheListAndFromTheHistoryHasItsLinesChanged
     ASSERT_NE(inv, nullptr);
     ASSERT_TRUE(inv->isVisible());
     ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    ASSERT_EQ(inv->MSFНакладная->TextMatrix(2, 4), "1");
+
+    // The line of 1 goes: its stock comes back, its revenue leaves the cash book.
     clickCell(inv->MSFНакладная, 2, 2);
     messages.answer(forms::vbOK);
     invoiceMenu(2, "mnuУдалить");
     EXPECT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
     messages.clear();
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 1);
-    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2 + db().scalar("SELECT 3 - sum(Кво) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt());
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
     EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM Касса WHERE КодОп = 'Д'").toInt(), 1);
-    forms::Registry::instance().UnloadAll();
+    EXPECT_EQ(cashRow("Д"), QStringLiteral("%1|Выручка|28|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
 
-    // The goods history: the purchase opens, and its line is changed (deleted and entered anew).
-    Shared.ItemName = "Валенки";
-    Shared.GoodsGroup = "ОБУВЬ";
-    frmИстория* history = forms::Show<frmИстория>();
-    ASSERT_NE(history, nullptr);
-    const int purchaseNumber = db().scalar("SELECT Номер FROM Отчет WHERE Вид = 'Закупка'").toInt();
-    // The purchases' block comes first: its numbers stand in column 1.
-    forms::FlexGrid* hg = history->MSFИстория;
-    ASSERT_EQ(hg->TextMatrix(1, 1), QString::number(purchaseNumber)) << forms_test::gridRows(*hg).join('\n').toStdString();
-    hg->setLeftCol(1);
-    clickCell(hg, 1, 1);
-    inv = forms::loadedForm<frmНакладные>();
-    ASSERT_NE(inv, nullptr);
-    ASSERT_TRUE(inv->isVisible());
-    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    // The line of 2 is changed to 4: taken out, then entered again on the card.
     clickCell(inv->MSFНакладная, 1, 2);
     messages.answer(forms::vbOK);
     frmИнфтов* card = invoiceMenu(1, "mnuИзменить");
     messages.clear();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка'").toInt(), 0);
-    EXPECT_EQ(stock("Валенки", "СКЛАД"), -3 + db().scalar("SELECT 3 - sum(Кво) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt());
-    // Entered again with 6 at 11.
-    type(card->Text8, "6");
-    type(card->Text3, "11");
-    type(card->Text4, "14");
-    card->Combo3->setText("Розница");
-    click(card->Command7);
-    EXPECT_EQ(messages.prompts(), QStringList{});
-    const db::Recordset line = db().query("SELECT Номер, Кво, Цена FROM Отчет WHERE Вид = 'Закупка'");
+    EXPECT_EQ(card->Text2->Text(), "Валенки");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    postOnCard(card, "Валенки", "4");
+    const db::Recordset line = db().query("SELECT Номер, Кво, Сумма FROM Отчет WHERE Вид = 'Продажа'");
     ASSERT_EQ(line.RecordCount(), 1);
-    EXPECT_EQ(line[0].toInt(), purchaseNumber);
-    EXPECT_EQ(line[1].toInt(), 6);
-    EXPECT_EQ(line[2].toMoney(), money("11"));
-    EXPECT_EQ(stock("Валенки", "СКЛАД"), 6 - db().scalar("SELECT sum(Кво) FROM Отчет WHERE Вид = 'Продажа'").toInt());
-    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|66|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(line[0].toInt(), saleNumber);
+    EXPECT_EQ(line[1].toInt(), 4);
+    EXPECT_EQ(line[2].toMoney(), money("56"));
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 1);
+    EXPECT_EQ(cashRow("Д"), QStringLiteral("%1|Выручка|56|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 4), "4");
+}
+
+TEST_F(TradingDay, AnInvoiceOpenedFromTheGoodsHistoryHasItsLineDeletedButNotChanged)
+{
+    purchase("Валенки", "5", "10", "14");
+    sale("Валенки", "2");
+    const int saleNumber = Shared.DocumentNumber;
+    forms::Registry::instance().UnloadAll();
+
+    // The goods card in the catalogue, the item picked, its history.
+    shell::ToolbarButtonMenuClick("Товар");
+    frmИнфтов* card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    click(card->Command2);
+    frmИстория* history = forms::loadedForm<frmИстория>();
+    ASSERT_NE(history, nullptr);
+    forms::FlexGrid* hg = history->MSFИстория;
+    ASSERT_EQ(hg->TextMatrix(1, 4), QString::number(saleNumber)) << forms_test::gridRows(*hg).join('\n').toStdString();
+    hg->setLeftCol(4);
+    clickCell(hg, 1, 4);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(inv->isVisible());
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+
+    // The card opened from here keeps the catalogue and could not enter the line again.
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Эту строку нельзя изменить здесь: откройте накладную через список накладных."});
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 0);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    EXPECT_EQ(cashRow("Д"), QString());
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 2);
 }
 
 TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)

@@ -51,7 +51,12 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
     requireShort(documentNumber, 1, QStringLiteral("Номер накладной"));
 
     db::Transaction tx(c);
-    const std::int64_t greatest = c.scalar(QStringLiteral("SELECT max(\"Строка\") FROM \"Отчет\"")).toInt64();
+    // Cash entries outlive the lines of goods deleted for good; a number they still hold is not
+    // given again, or paying or deleting the new line would reach them too.
+    const std::int64_t greatest =
+        c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\"), 0), "
+                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\"), 0))"))
+            .toInt64();
     if (greatest >= kMaxShort)
         throw PostingError(QStringLiteral("В журнале уже %1 строк: новая строка не может быть записана. "
                                           "Удалите ненужные строки.").arg(kMaxShort));

@@ -405,6 +405,42 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheGoodsHistoryHasItsLineDeletedButNotChan
     EXPECT_EQ(inv->MSFНакладная->Rows(), 2);
 }
 
+TEST_F(TradingDay, AnItemDeletedForGoodKeepsItsCashWhenTheNextLineIsPaidAndDeleted)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    purchase("Валенки", "5", "10", "14");
+    forms::Registry::instance().UnloadAll();
+
+    // Deleted for good in the catalogue: its cash entry stays in the book.
+    shell::ToolbarButtonMenuClick("Товар");
+    frmИнфтов* card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    messages.answer(forms::vbOK);
+    card->Command5->Press();
+    messages.clear();
+    ASSERT_EQ(count("Отчет"), 0);
+    ASSERT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф").arg(today));
+    forms::Registry::instance().UnloadAll();
+
+    // The next purchase, owed, then paid and deleted: the old entry is not touched.
+    purchase("Унты", "1", "30", "40", true);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|30|О").arg(today));
+    const QDate paid = QDate::currentDate().addDays(3);
+    inv->DTPicker2->setValue(paid);
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuОплатить");
+    messages.clear();
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%2|Закупка|30|Ф").arg(today, paid.toString(Qt::ISODate)));
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(count("Отчет"), 0);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф").arg(today));
+}
+
 TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)
 {
     purchase("Валенки", "5", "10", "14", true);

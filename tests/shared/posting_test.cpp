@@ -108,6 +108,11 @@ TEST_F(PostingTest, LineNumberIsOneAboveTheGreatest)
     db().execute("DELETE FROM Отчет WHERE Код = ?", {last});
     postLine();
     EXPECT_EQ(Shared.RecordNo, 6);
+
+    // A number still held by a cash entry whose line is gone is not given again.
+    support::addCashEntry(db(), {.Ключ = 20});
+    postLine();
+    EXPECT_EQ(Shared.RecordNo, 21);
 }
 
 TEST_F(PostingTest, RefusesBeyondSixteenBitsBeforeWriting)

@@ -1,6 +1,7 @@
 // A trader's day across the windows: purchases and sales entered through the toolbar, the invoice
 // window and the goods card, then seen in the cash book, the reports, the stock-taking window, the
 // invoice list and the goods history, and kept by the exit rebuild.
+#include "documents/counterparties_window.h"
 #include "documents/goods_card.h"
 #include "documents/goods_history_window.h"
 #include "documents/invoice_window.h"
@@ -12,6 +13,7 @@
 #include "shared/codes.h"
 #include "shared/database_lifecycle.h"
 #include "shell/navigation.h"
+#include "shell/scheme_window.h"
 #include "stock_cash_reports/cash_book_window.h"
 #include "stock_cash_reports/price_list_window.h"
 #include "stock_cash_reports/reports_window.h"
@@ -481,6 +483,76 @@ TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)
         }
         EXPECT_EQ(after, before[table]) << table.toStdString();
     }
+}
+
+TEST_F(TradingDay, AConsigneeAddedFromTheSchemeTakesGoodsThatItsReportsAndItsCountAgreeOn)
+{
+    forms::registerForm<frmКонтрагенты>();
+    forms::registerForm<frmСхема2>();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    purchase("Валенки", "5", "10", "14");
+    forms::Registry::instance().UnloadAll();
+
+    shell::SchemeButtonClick("Command12");
+    ASSERT_NE(forms::loadedForm<frmКонтрагенты>(), nullptr);
+    forms::loadedForm<frmКонтрагенты>()->Command9->Press();  // the type button loads the window anew
+    frmКонтрагенты* parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Combo2->setText("ТОЧКА");
+    parties->Command1->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    messages.clear();
+    forms::loadedForm<frmКонтрагенты>()->Command4->Press();
+
+    // Goods handed over to it: the consignee is listed as the receiving party.
+    shell::SchemeButtonClick("Command10");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "ТОЧКА");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "3");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
+    EXPECT_EQ(stock("Валенки", "ТОЧКА"), 3);
+    EXPECT_EQ(cashRow("Д"), QString());
+    forms::Registry::instance().UnloadAll();
+
+    shell::SchemeButtonClick("Command25");
+    frmОтчет* w = forms::loadedForm<frmОтчет>();
+    ASSERT_NE(w, nullptr);
+    choose(w->Combo1, "ТОЧКА");
+    w->Command1->Press();
+    EXPECT_EQ(rowsWith(*w->MSFОтчет, "Валенки"), QStringList{" | Валенки | 3 | 14,00 | 42,00 | 10,00 | 30,00"});
+
+    // Counted 1 there: 2 written off at the purchase price.
+    shell::SchemeButtonClick("Command17");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "ТОЧКА");
+    st->DTPicker1->setValue(QDate::currentDate());
+    int row = -1;
+    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(st->MSFlexGrid1->TextMatrix(row, 3), "3");
+    clickCell(st->MSFlexGrid1, row, 2);
+    QTest::keyClicks(st->MSFlexGrid1, "1");
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "ТОЧКА"), 1);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Убыток от списания|20|Ф").arg(today));
+
+    shell::SchemeButtonClick("Command27");
+    w = forms::loadedForm<frmОтчет>();
+    ASSERT_NE(w, nullptr);
+    choose(w->Combo1, "ТОЧКА");
+    w->DTPicker1->setValue(QDate::currentDate().addDays(-1));
+    w->DTPicker2->setValue(QDate::currentDate());
+    w->Command1->Press();
+    if (w->MSFПериод->Visible())
+        clickCell(w->MSFПериод, w->MSFПериод->Rows() - 1, 1);
+    // Received 3, none issued, 2 short: 1 left and 2 below the books.
+    EXPECT_EQ(rowsWith(*w->MSFОтчет, "Валенки"), QStringList{" | Валенки | 0 | 3 | 0 | 1 | -2 | 14,00 | -28,00"})
+        << forms_test::gridRows(*w->MSFОтчет).join('\n').toStdString();
 }
 
 } // namespace

@@ -555,4 +555,91 @@ TEST_F(TradingDay, AConsigneeAddedFromTheSchemeTakesGoodsThatItsReportsAndItsCou
         << forms_test::gridRows(*w->MSFОтчет).join('\n').toStdString();
 }
 
+TEST_F(TradingDay, SizedGoodsKeepTheirCellsThroughASaleADeletionAndACount)
+{
+    auto typeIntoCell = [](forms::FlexGrid* g, int row, int col, const char* digits) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center());
+        QTest::keyClicks(g, QString::fromUtf8(digits));
+    };
+    auto stockCells = [this](frmИнфтов* card) {
+        clickCell(card->MSFТовар, rowOf(card, "Костюм"), 1);
+        click(card->Check2);
+        const QString cells = forms_test::gridRows(*card->MSFРазмернаяСетка).mid(1).join(';');
+        click(card->Check2);
+        return cells;
+    };
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
+    click(card->Check1);
+    type(card->Text2, "Костюм");
+    chooseOnCard(card->Combo2, "Костюмы");
+    typeIntoCell(card->MSFРазмернаяСетка, 1, 2, "2");
+    typeIntoCell(card->MSFРазмернаяСетка, 2, 3, "3");
+    type(card->Text8, "5");
+    type(card->Text3, "100");
+    type(card->Text4, "150");
+    card->Combo3->setText("Розница");
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts(), QStringList{});
+
+    // Two sales of one each from the height 170, size 52; the second is deleted again.
+    for (int i = 0; i < 2; ++i) {
+        toolbarItem("Продажа");
+        choose(inv->Combo1, "СКЛАД");
+        choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+        card = invoiceMenu(1, "mnuДобавить");
+        ASSERT_NE(card, nullptr);
+        chooseOnCard(card->Combo1, "ОДЕЖДА");
+        clickCell(card->MSFТовар, rowOf(card, "Костюм"), 1);
+        typeIntoCell(card->MSFРазмернаяСетка, 2, 3, "1");
+        type(card->Text8, "1");
+        click(card->Command7);
+        ASSERT_EQ(messages.prompts(), QStringList{});
+    }
+    EXPECT_EQ(stockCells(card), "164 | 0 | 2 | 0;170 | 0 | 0 | 1");
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    clickCell(inv->MSFНакладная, 2, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(2, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 4);
+    EXPECT_EQ(stockCells(card), "164 | 0 | 2 | 0;170 | 0 | 0 | 2");
+    forms::Registry::instance().UnloadAll();
+
+    // Counted 3: one of 164/50 is missing and one of 170/52 is found at 170/48.
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(QDate::currentDate());
+    int row = -1;
+    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Костюм")
+            row = r;
+    ASSERT_GT(row, 0);
+    st->MSFlexGrid1->setRow(row);
+    st->MSFlexGrid1->setCol(2);
+    QTest::keyClicks(st->MSFlexGrid1, "3");
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    ASSERT_TRUE(st->MSFlexGrid2->Visible());
+    EXPECT_EQ(forms_test::gridRows(*st->MSFСтарыеРазмеры).mid(1).join(';'), "164 | 0 | 2 | 0;170 | 0 | 0 | 2");
+    typeIntoCell(st->MSFlexGrid2, 1, 2, "1");
+    typeIntoCell(st->MSFlexGrid2, 2, 1, "1");
+    typeIntoCell(st->MSFlexGrid2, 2, 3, "1");
+    QTest::keyClick(st->MSFlexGrid2, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 3);
+    forms::Registry::instance().UnloadAll();
+
+    shell::ToolbarButtonMenuClick("Товар");
+    card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
+    chooseOnCard(card->Combo5, "СКЛАД");
+    EXPECT_EQ(stockCells(card), "164 | 0 | 1 | 0;170 | 1 | 0 | 1");
+}
+
 } // namespace

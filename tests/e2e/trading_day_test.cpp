@@ -642,4 +642,72 @@ TEST_F(TradingDay, SizedGoodsKeepTheirCellsThroughASaleADeletionAndACount)
     EXPECT_EQ(stockCells(card), "164 | 0 | 1 | 0;170 | 1 | 0 | 1");
 }
 
+TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    purchase("Валенки", "5", "10", "14");
+    purchase("Унты", "2", "30", "45", true);
+    forms::Registry::instance().UnloadAll();
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(QDate::currentDate());
+    for (const auto& [name, counted] : {std::pair{"Валенки", "3"}, std::pair{"Унты", "4"}}) {
+        int row = -1;
+        for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+            if (st->MSFlexGrid1->TextMatrix(r, 1) == name)
+                row = r;
+        ASSERT_GT(row, 0);
+        clickCell(st->MSFlexGrid1, row, 2);
+        QTest::keyClicks(st->MSFlexGrid1, counted);
+        QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    }
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    ASSERT_EQ(cashRow("Д"), QStringLiteral("%1|Доход от списания|60|Ф").arg(today));
+    forms::Registry::instance().UnloadAll();
+
+    shell::ToolbarButtonMenuClick("Накладные");
+    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(list, nullptr);
+    choose(list->Combo1, "По результатам ревизии");
+    ASSERT_EQ(forms_test::gridRows(*list->MSFlexGrid1).mid(1),
+              (QStringList{" | 2 | " + forms::FormatShortDate(QDate::currentDate()) + " | Списание | СКЛАД | 28,00",
+                           " | 3 | " + forms::FormatShortDate(QDate::currentDate()) + " | Приход | СКЛАД | 90,00"}));
+
+    // A counted line cannot be changed, only deleted: the count is undone with its cash entry.
+    for (int listRow : {1, 2}) {
+        clickCell(list->MSFlexGrid1, listRow, 1);
+        inv = forms::loadedForm<frmНакладные>();
+        ASSERT_NE(inv, nullptr);
+        ASSERT_EQ(inv->MSFНакладная->Rows(), 3);
+        clickCell(inv->MSFНакладная, 1, 2);
+        invoiceMenu(1, "mnuИзменить");
+        EXPECT_EQ(messages.prompts(), QStringList{"В эти накладные нельзя вносить изменений! Можно только удалить "
+                                                  "строку накладной и ввести остатки заново."});
+        messages.clear();
+        messages.answer(forms::vbOK);
+        invoiceMenu(1, "mnuУдалить");
+        messages.clear();
+        inv->Command1->Press();
+    }
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    EXPECT_EQ(stock("Унты", "СКЛАД"), 2);
+    EXPECT_EQ(cashRow("Д"), QString());
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|60|О").arg(today));
+
+    // The debt is listed until the invoice is paid.
+    choose(list->Combo1, "Долги по оплате");
+    ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 5), "90,00");
+    clickCell(list->MSFlexGrid1, 1, 1);
+    ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuОплатитьНакладную");
+    messages.clear();
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|60|Ф").arg(today));
+    inv->Command1->Press();
+    choose(list->Combo1, "Долги по оплате");
+    EXPECT_EQ(forms_test::gridRows(*list->MSFlexGrid1).mid(1), QStringList{" |  |  |  |  | "});
+}
+
 } // namespace

@@ -455,6 +455,17 @@ TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)
     click(book->Command1);
     EXPECT_EQ(messages.prompts(), QStringList{});
     forms::Registry::instance().UnloadAll();
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(QDate::currentDate());
+    ASSERT_EQ(st->MSFlexGrid1->TextMatrix(2, 1), "Валенки");
+    clickCell(st->MSFlexGrid1, 2, 2);
+    QTest::keyClicks(st->MSFlexGrid1, "2");
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    forms::Registry::instance().UnloadAll();
 
     std::map<QString, QStringList> before;
     for (const QString& table : schema::tables()) {
@@ -466,7 +477,7 @@ TEST_F(TradingDay, TheExitRebuildKeepsEveryRowOfTheDay)
             before[table] << cells.join('|');
         }
     }
-    ASSERT_GT(before["Отчет"].size(), 1);
+    ASSERT_EQ(before["Отчет"].size(), 3);
 
     Shared.MainConnection.reset();
     ASSERT_TRUE(lifecycle::CloseAndCompactDatabase());
@@ -708,6 +719,39 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     inv->Command1->Press();
     choose(list->Combo1, "Долги по оплате");
     EXPECT_EQ(forms_test::gridRows(*list->MSFlexGrid1).mid(1), QStringList{" |  |  |  |  | "});
+}
+
+TEST_F(TradingDay, SwitchingToTheBackupDropsTheRunsWorkAndTheDayGoesOn)
+{
+    purchase("Валенки", "5", "10", "14");
+    forms::Registry::instance().UnloadAll();
+    Shared.MainConnection.reset();
+    ASSERT_TRUE(lifecycle::CloseAndCompactDatabase());
+    ASSERT_TRUE(lifecycle::StartDatabase());
+
+    sale("Валенки", "2");
+    ASSERT_EQ(stock("Валенки", "СКЛАД"), 3);
+    messages.answer(forms::vbOK);
+    shell::ToolbarButtonMenuClick("Резерв");
+    EXPECT_EQ(messages.prompts(), QStringList{"Перейти к резервной базе данных?"});
+    messages.clear();
+    EXPECT_EQ(count("Отчет"), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    EXPECT_EQ(cashRow("Д"), QString());
+
+    // The sale shown before the switch is gone: deleting it takes nothing out of stock again.
+    ASSERT_NE(inv, nullptr);
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить выделенную строку?", "Этой строки уже нет в накладной."}));
+    messages.clear();
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+
+    sale("Валенки", "1");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
+    EXPECT_EQ(count("Отчет"), 2);
+    EXPECT_EQ(cashRow("Д"), QStringLiteral("%1|Выручка|14|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace

@@ -491,6 +491,10 @@ void frmНакладные::popUpMenu()
         MsgBox(QStringLiteral("Определите Откого/Кому!"), vbExclamation);
         return;
     }
+    // The invoice list and the goods history fill the party boxes of a stored invoice, not the
+    // parties the line commands check and work with.
+    Shared.FromParty = Combo1->Text();
+    Shared.ToParty = Combo2->Text();
     const std::optional<QString> chosen =
         PopupMenu(InvoiceMenu(), this, ScreenWidth() / 2.0, MSFНакладная->CellTop() + 1800, true);
     wait.release();

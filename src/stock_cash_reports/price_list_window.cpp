@@ -262,6 +262,9 @@ void frmПрайс::gridMouseDown(int button)
     if (const auto op = invoice_list::OperationFor(listedType_, row.fromParty)) {
         Shared.IsIncoming = op->isIncoming;
         Shared.OperationMode = op->mode;
+        // A line entered again on this invoice takes its kind from here: the three modes are the
+        // kinds' own words, and a kind left by an earlier operation would mislabel it.
+        Shared.OperationKind = op->mode;
     }
     invoice_list::ShowInvoice(row);
 }

@@ -754,4 +754,43 @@ TEST_F(TradingDay, SwitchingToTheBackupDropsTheRunsWorkAndTheDayGoesOn)
     EXPECT_EQ(cashRow("Д"), QStringLiteral("%1|Выручка|14|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
+TEST_F(TradingDay, ATransferOpenedFromTheListAfterAPurchaseIsChangedOnBothWarehouses)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Перемещение");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "МАГАЗИН");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "2");
+    const int transferNumber = Shared.DocumentNumber;
+    purchase("Унты", "1", "30", "40");  // the context is a purchase again
+    forms::Registry::instance().UnloadAll();
+
+    shell::ToolbarButtonMenuClick("Накладные");
+    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(list, nullptr);
+    choose(list->Combo1, "Внутренняя");
+    ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 1), QString::number(transferNumber));
+    clickCell(list->MSFlexGrid1, 1, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    frmИнфтов* card = invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(), QStringList{"После удаления выделенной строки из накладной введите информацию заново. Продолжить?"});
+    messages.clear();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    EXPECT_EQ(stock("Валенки", "МАГАЗИН"), 0);
+    postOnCard(card, "Валенки", "3");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
+    EXPECT_EQ(stock("Валенки", "МАГАЗИН"), 3);
+    const db::Recordset line = db().query("SELECT Откого, Кому, Номер, Кво FROM Отчет WHERE Вид = 'Перемещение'");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toString(), "СКЛАД");
+    EXPECT_EQ(line[1].toString(), "МАГАЗИН");
+    EXPECT_EQ(line[2].toInt(), transferNumber);
+    EXPECT_EQ(line[3].toInt(), 3);
+    EXPECT_EQ(count("Касса"), 2);
+}
+
 } // namespace

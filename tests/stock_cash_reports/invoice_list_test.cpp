@@ -215,9 +215,12 @@ TEST_F(InvoiceList, StockTakingRowsOpenAsSaleOrPurchaseAndDebtsKeepTheOperation)
         press(rowOf(c.number));
         EXPECT_EQ(Shared.DocumentNumber, c.number);
         EXPECT_EQ(Shared.OperationMode, QString::fromUtf8(c.mode));
+        // The kind of a line entered again follows the operation.
+        EXPECT_EQ(Shared.OperationKind, QString::fromUtf8(c.mode));
         ASSERT_NE(invoice(), nullptr);
         EXPECT_TRUE(invoice()->Label1->Caption().contains(QStringLiteral(" № %1 ").arg(c.number)));
         Shared.IsIncoming = true;  // what the next row must leave alone when it is a debt
+        Shared.OperationKind = QStringLiteral("Перемещение");
     }
     EXPECT_EQ(invoice()->Label1->Caption(), QStringLiteral("НАКЛАДНАЯ ДОЛГИ ПО ОПЛАТЕ  № 8   от "));
 }

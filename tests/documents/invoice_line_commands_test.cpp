@@ -278,7 +278,7 @@ TEST_F(LineCommands, RefusalsAndRowsWithoutALine)
     EXPECT_FALSE(Shared.DeleteLineFlag);
 
     // A transfer between the same boxes: change refused, delete not.
-    Shared.ToParty = Shared.FromParty;
+    w->Combo2->setText(w->Combo1->Text());
     click(1);
     messages.clear();
     command(1, "mnuИзменить");
@@ -286,7 +286,7 @@ TEST_F(LineCommands, RefusalsAndRowsWithoutALine)
     EXPECT_EQ(lines(1), 1);
 
     // Stock-taking invoices: change refused.
-    Shared.ToParty = QStringLiteral("Склад Б");
+    w->Combo2->setText(QStringLiteral("Склад Б"));
     Shared.InvoiceKindWord = QStringLiteral("ПО РЕВИЗИИ");
     messages.clear();
     command(1, "mnuИзменить");

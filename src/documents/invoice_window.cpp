@@ -531,12 +531,12 @@ void frmНакладные::runMenuItem(const QString& name)
         PayDocument();
     } else if (name == QStringLiteral("mnuИзменить")) {
         // A change deletes the line for re-entry on the goods card, which posts lines only in an
-        // invoice mode; opened from the goods history the card is in the catalogue and the line
-        // would be lost.
+        // invoice mode; opened from the goods history or as a debt the mode is another and the
+        // line would be lost.
         const QString& mode = Shared.OperationMode;
         if (mode != modes::kPurchase && mode != modes::kSale && mode != modes::kTransfer &&
             mode != modes::kReturnFromBuyer && mode != modes::kReturnToSupplier) {
-            MsgBox(QStringLiteral("Эту строку нельзя изменить здесь: откройте накладную через список накладных."),
+            MsgBox(QStringLiteral("Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."),
                    vbExclamation);
             return;
         }

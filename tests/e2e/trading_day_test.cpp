@@ -392,7 +392,7 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheGoodsHistoryHasItsLineDeletedButNotChan
     messages.answer(forms::vbOK);
     invoiceMenu(1, "mnuИзменить");
     EXPECT_EQ(messages.prompts(),
-              QStringList{"Эту строку нельзя изменить здесь: откройте накладную через список накладных."});
+              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
     messages.clear();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 1);
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
@@ -712,6 +712,14 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 5), "90,00");
     clickCell(list->MSFlexGrid1, 1, 1);
     ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
+    // Opened as a debt the invoice has no operation to enter a changed line under.
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
+    messages.clear();
+    EXPECT_EQ(count("Отчет"), 2);
     messages.answer(forms::vbOK);
     invoiceMenu(1, "mnuОплатитьНакладную");
     messages.clear();

@@ -517,6 +517,23 @@ bool frmНакладные::addOrChangeRefused()
     return false;
 }
 
+bool frmНакладные::changeWouldMisplaceLine() const
+{
+    const QString& mode = Shared.OperationMode;
+    QString kind;
+    if (mode == modes::kPurchase || mode == modes::kReturnFromBuyer)
+        kind = codes::kKindPurchase;
+    else if (mode == modes::kSale || mode == modes::kReturnToSupplier)
+        kind = codes::kKindSale;
+    else if (mode == modes::kTransfer)
+        kind = codes::kKindTransfer;
+    if (kind.isEmpty() || Shared.OperationKind != kind)
+        return true;
+    const db::Value lineKind =
+        mainDb().scalar(QStringLiteral("SELECT \"Вид\" FROM \"Отчет\" WHERE \"Код\" = ?"), {Shared.SelectedLineCode});
+    return !lineKind.isNull() && lineKind.toString() != kind;
+}
+
 void frmНакладные::runMenuItem(const QString& name)
 {
     if (name == QStringLiteral("mnuДобавить")) {
@@ -530,12 +547,10 @@ void frmНакладные::runMenuItem(const QString& name)
     } else if (name == QStringLiteral("mnuОплатитьНакладную")) {
         PayDocument();
     } else if (name == QStringLiteral("mnuИзменить")) {
-        // A change deletes the line for re-entry on the goods card, which posts lines only in an
-        // invoice mode; opened from the goods history or as a debt the mode is another and the
-        // line would be lost.
-        const QString& mode = Shared.OperationMode;
-        if (mode != modes::kPurchase && mode != modes::kSale && mode != modes::kTransfer &&
-            mode != modes::kReturnFromBuyer && mode != modes::kReturnToSupplier) {
+        // A change deletes the line for re-entry on the goods card, which posts it under the
+        // current operation. Opened from the goods history or as a debt that operation may be
+        // none or another one, and the line would be lost or entered as something else.
+        if (changeWouldMisplaceLine()) {
             MsgBox(QStringLiteral("Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."),
                    vbExclamation);
             return;

@@ -62,6 +62,7 @@ private:
     void selectLine();
     void popUpMenu();
     bool addOrChangeRefused();
+    bool changeWouldMisplaceLine() const;
     void runMenuItem(const QString& name);
 };
 

@@ -712,14 +712,6 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 5), "90,00");
     clickCell(list->MSFlexGrid1, 1, 1);
     ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
-    // Opened as a debt the invoice has no operation to enter a changed line under.
-    clickCell(inv->MSFНакладная, 1, 2);
-    messages.answer(forms::vbOK);
-    invoiceMenu(1, "mnuИзменить");
-    EXPECT_EQ(messages.prompts(),
-              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
-    messages.clear();
-    EXPECT_EQ(count("Отчет"), 2);
     messages.answer(forms::vbOK);
     invoiceMenu(1, "mnuОплатитьНакладную");
     messages.clear();
@@ -799,6 +791,49 @@ TEST_F(TradingDay, ATransferOpenedFromTheListAfterAPurchaseIsChangedOnBothWareho
     EXPECT_EQ(line[2].toInt(), transferNumber);
     EXPECT_EQ(line[3].toInt(), 3);
     EXPECT_EQ(count("Касса"), 2);
+}
+
+TEST_F(TradingDay, ADebtOpenedAfterASaleHasItsPurchaseLineKept)
+{
+    purchase("Валенки", "5", "10", "14", true);
+    sale("Валенки", "1");
+    forms::Registry::instance().UnloadAll();
+    shell::ToolbarButtonMenuClick("Накладные");
+    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(list, nullptr);
+    // A sale looked at first: the list leaves its operation for the debt.
+    choose(list->Combo1, "Расходная");
+    clickCell(list->MSFlexGrid1, 1, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    inv->Command1->Press();
+    choose(list->Combo1, "Долги по оплате");
+    clickCell(list->MSFlexGrid1, 1, 1);
+    ASSERT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+
+    // Entered again it would become a sale: refused, the purchase stays as it is.
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND ФормаОп = 'О'").toInt(), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
+    EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
+
+    // By its type the same invoice is changed as the purchase it is.
+    inv->Command1->Press();
+    choose(list->Combo1, "Приходная");
+    clickCell(list->MSFlexGrid1, 1, 1);
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    frmИнфтов* card = invoiceMenu(1, "mnuИзменить");
+    messages.clear();
+    ASSERT_NE(card, nullptr);
+    postOnCard(card, "Валенки", "6", "10", "14");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND Кво = 6").toInt(), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
 }
 
 } // namespace

@@ -517,16 +517,27 @@ bool frmНакладные::addOrChangeRefused()
     return false;
 }
 
-bool frmНакладные::changeWouldMisplaceLine() const
+namespace {
+
+// The journal kind the goods card posts under the current operation; empty outside the invoice
+// operations.
+QString kindOfOperation()
 {
     const QString& mode = Shared.OperationMode;
-    QString kind;
     if (mode == modes::kPurchase || mode == modes::kReturnFromBuyer)
-        kind = codes::kKindPurchase;
-    else if (mode == modes::kSale || mode == modes::kReturnToSupplier)
-        kind = codes::kKindSale;
-    else if (mode == modes::kTransfer)
-        kind = codes::kKindTransfer;
+        return codes::kKindPurchase;
+    if (mode == modes::kSale || mode == modes::kReturnToSupplier)
+        return codes::kKindSale;
+    if (mode == modes::kTransfer)
+        return codes::kKindTransfer;
+    return QString();
+}
+
+} // namespace
+
+bool frmНакладные::changeWouldMisplaceLine() const
+{
+    const QString kind = kindOfOperation();
     if (kind.isEmpty() || Shared.OperationKind != kind)
         return true;
     const db::Value lineKind =
@@ -534,9 +545,29 @@ bool frmНакладные::changeWouldMisplaceLine() const
     return !lineKind.isNull() && lineKind.toString() != kind;
 }
 
+bool frmНакладные::addWouldMixKinds() const
+{
+    // Outside the invoice operations the goods card posts nothing.
+    const QString kind = kindOfOperation();
+    if (kind.isEmpty())
+        return false;
+    if (Shared.OperationKind != kind)
+        return true;
+    return mainDb()
+               .scalar(QStringLiteral("SELECT count(*) FROM \"Отчет\" WHERE \"Номер\" = ? AND \"Вид\" <> ?"),
+                       {Shared.DocumentNumber, kind})
+               .toInt64() > 0;
+}
+
 void frmНакладные::runMenuItem(const QString& name)
 {
     if (name == QStringLiteral("mnuДобавить")) {
+        // A stored invoice opened with the operation of another one (a debt after a sale).
+        if (addWouldMixKinds()) {
+            MsgBox(QStringLiteral("В эту накладную здесь нельзя добавить строку: откройте накладную по её типу в списке накладных."),
+                   vbExclamation);
+            return;
+        }
         if (!addOrChangeRefused())
             forms::Show<frmИнфтов>();
     } else if (name == QStringLiteral("mnuОплатить")) {

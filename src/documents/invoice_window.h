@@ -63,6 +63,7 @@ private:
     void popUpMenu();
     bool addOrChangeRefused();
     bool changeWouldMisplaceLine() const;
+    bool addWouldMixKinds() const;
     void runMenuItem(const QString& name);
 };
 

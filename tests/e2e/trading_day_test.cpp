@@ -793,7 +793,7 @@ TEST_F(TradingDay, ATransferOpenedFromTheListAfterAPurchaseIsChangedOnBothWareho
     EXPECT_EQ(count("Касса"), 2);
 }
 
-TEST_F(TradingDay, ADebtOpenedAfterASaleHasItsPurchaseLineKept)
+TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
 {
     purchase("Валенки", "5", "10", "14", true);
     sale("Валенки", "1");
@@ -820,6 +820,11 @@ TEST_F(TradingDay, ADebtOpenedAfterASaleHasItsPurchaseLineKept)
     messages.clear();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND ФормаОп = 'О'").toInt(), 1);
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
+    EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
+    invoiceMenu(1, "mnuДобавить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"В эту накладную здесь нельзя добавить строку: откройте накладную по её типу в списке накладных."});
+    messages.clear();
     EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
 
     // By its type the same invoice is changed as the purchase it is.

@@ -16,6 +16,7 @@
 #include "shared/modes.h"
 #include "shared/numbering.h"
 #include "shared/payment.h"
+#include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
 #include "shell/help_window.h"
@@ -540,9 +541,13 @@ bool frmНакладные::changeWouldMisplaceLine() const
     const QString kind = kindOfOperation();
     if (kind.isEmpty() || Shared.OperationKind != kind)
         return true;
-    const db::Value lineKind =
-        mainDb().scalar(QStringLiteral("SELECT \"Вид\" FROM \"Отчет\" WHERE \"Код\" = ?"), {Shared.SelectedLineCode});
-    return !lineKind.isNull() && lineKind.toString() != kind;
+    // A buyer's return listed with the purchases would come back as a purchase, and so on.
+    const db::Recordset line = mainDb().query(
+        QStringLiteral("SELECT \"Вид\", \"Инфо\" FROM \"Отчет\" WHERE \"Код\" = ?"), {Shared.SelectedLineCode});
+    if (line.RecordCount() == 0)
+        return false;
+    return line.Fields(0).toString() != kind ||
+           line.Fields(1).toString() != JournalLineInfo(Shared.OperationMode, Shared.TransferDirection);
 }
 
 bool frmНакладные::addWouldMixKinds() const
@@ -564,7 +569,7 @@ void frmНакладные::runMenuItem(const QString& name)
     if (name == QStringLiteral("mnuДобавить")) {
         // A stored invoice opened with the operation of another one (a debt after a sale).
         if (addWouldMixKinds()) {
-            MsgBox(QStringLiteral("В эту накладную здесь нельзя добавить строку: откройте накладную по её типу в списке накладных."),
+            MsgBox(QStringLiteral("В эту накладную здесь нельзя добавить строку: введите её в окне операции."),
                    vbExclamation);
             return;
         }
@@ -582,7 +587,7 @@ void frmНакладные::runMenuItem(const QString& name)
         // current operation. Opened from the goods history or as a debt that operation may be
         // none or another one, and the line would be lost or entered as something else.
         if (changeWouldMisplaceLine()) {
-            MsgBox(QStringLiteral("Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."),
+            MsgBox(QStringLiteral("Эту строку здесь изменить нельзя: удалите её и введите заново в окне операции."),
                    vbExclamation);
             return;
         }

@@ -41,6 +41,8 @@ void requireShort(std::int64_t value, int low, const QString& what)
 
 } // namespace
 
+QString JournalLineInfo(const QString& mode, const QString& direction) { return infoFor(mode, direction); }
+
 void PostJournalLine(const QString& fromParty, const QString& toParty, const int& documentNumber,
                      const QDate& documentDate, const QString& itemName, const int& quantity,
                      const db::Money& purchasePrice, const db::Money& retailPrice,

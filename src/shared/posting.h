@@ -25,6 +25,9 @@ private:
 inline constexpr int kMaxShort = 32767;
 inline constexpr int kMinShort = -32768;
 
+// The Инфо a line posted under this operation and transfer direction gets.
+QString JournalLineInfo(const QString& mode, const QString& direction);
+
 // Appends the line to Отчет under the next line number; leaves it in RecordNo, JournalLineKey
 // and LoopCounter.
 void PostJournalLine(const QString& fromParty, const QString& toParty, const int& documentNumber,

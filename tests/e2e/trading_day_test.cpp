@@ -392,7 +392,7 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheGoodsHistoryHasItsLineDeletedButNotChan
     messages.answer(forms::vbOK);
     invoiceMenu(1, "mnuИзменить");
     EXPECT_EQ(messages.prompts(),
-              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
+              QStringList{"Эту строку здесь изменить нельзя: удалите её и введите заново в окне операции."});
     messages.clear();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {saleNumber}).toInt(), 1);
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
@@ -816,14 +816,14 @@ TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
     messages.answer(forms::vbOK);
     invoiceMenu(1, "mnuИзменить");
     EXPECT_EQ(messages.prompts(),
-              QStringList{"Строку этой накладной здесь изменить нельзя: откройте накладную по её типу в списке накладных."});
+              QStringList{"Эту строку здесь изменить нельзя: удалите её и введите заново в окне операции."});
     messages.clear();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND ФормаОп = 'О'").toInt(), 1);
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
     EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
     invoiceMenu(1, "mnuДобавить");
     EXPECT_EQ(messages.prompts(),
-              QStringList{"В эту накладную здесь нельзя добавить строку: откройте накладную по её типу в списке накладных."});
+              QStringList{"В эту накладную здесь нельзя добавить строку: введите её в окне операции."});
     messages.clear();
     EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
 
@@ -839,6 +839,47 @@ TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
     postOnCard(card, "Валенки", "6", "10", "14");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND Кво = 6").toInt(), 1);
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+}
+
+TEST_F(TradingDay, ABuyersReturnOpenedWithThePurchasesIsNotEnteredAgainAsAPurchase)
+{
+    purchase("Валенки", "5", "10", "14");
+    sale("Валенки", "2");
+    toolbarItem("Возврат покупателя");
+    choose(inv->Combo1, "ПОКУПАТЕЛЬ");
+    choose(inv->Combo2, "СКЛАД");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "1");
+    const int returnNumber = Shared.DocumentNumber;
+    ASSERT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|14|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
+    forms::Registry::instance().UnloadAll();
+
+    shell::ToolbarButtonMenuClick("Накладные");
+    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(list, nullptr);
+    choose(list->Combo1, "Приходная");
+    int listRow = -1;
+    for (int r = 1; r < list->MSFlexGrid1->Rows(); ++r)
+        if (list->MSFlexGrid1->TextMatrix(r, 1) == QString::number(returnNumber))
+            listRow = r;
+    ASSERT_GT(listRow, 0);
+    clickCell(list->MSFlexGrid1, listRow, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Эту строку здесь изменить нельзя: удалите её и введите заново в окне операции."});
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Инфо = 'Возврат от покупателя'").toInt(), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
+
+    // Deleting it is the way back: stock and cash follow the return itself.
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace

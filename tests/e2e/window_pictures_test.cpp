@@ -257,6 +257,8 @@ TEST_F(WindowPictures, StockTakingCashBookAndLists)
     look(cash, "cash_book");
     cash->Command9->Press();
     EXPECT_TRUE(cash->Frame2->Visible());
+    cash->Command11->Press();  // the expense articles
+    EXPECT_EQ(cash->List1->ListCount(), 2);
     look(cash, "cash_book_profit_and_loss");
 
     shell::ToolbarButtonMenuClick("Прайс-лист");

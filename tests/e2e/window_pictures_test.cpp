@@ -6,6 +6,7 @@
 #include "documents/invoice_window.h"
 #include "documents/counterparties_window.h"
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/geometry.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -129,6 +131,18 @@ protected:
             w->grab().toImage().save(folder + "/" + picture + ".png");
         }
     }
+    // Each heading of a shown column is drawn whole in its cell.
+    static void expectHeadingsFit(const forms::FlexGrid* g, const char* picture)
+    {
+        const QFontMetrics fm(g->font());
+        for (int c = 0; c < g->Cols(); ++c) {
+            const QString heading = g->TextMatrix(0, c);
+            if (g->ColWidth(c) > 0 && !heading.isEmpty()) {
+                EXPECT_LE(fm.horizontalAdvance(heading), forms::twipsToPixels(g->ColWidth(c)) - 5)
+                    << picture << ": " << heading.toStdString();
+            }
+        }
+    }
     static int filledRows(const forms::FlexGrid* g)
     {
         int n = 0;
@@ -226,6 +240,7 @@ TEST_F(WindowPictures, ReportsOfEachKind)
         w->DTPicker2->setValue(QDate(2004, 6, 30));
         w->Command1->Press();
         EXPECT_GT(filledRows(w->MSFОтчет), 0) << c.picture;
+        expectHeadingsFit(w->MSFОтчет, c.picture);
         look(w, QString::fromUtf8(c.picture));
     }
 }

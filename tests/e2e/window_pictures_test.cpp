@@ -12,7 +12,7 @@
 #include "shared/codes.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "shell/placeholder_windows.h"
+#include "shell/window_catalogue.h"
 #include "shell/program.h"
 #include "shell/scheme_window.h"
 #include "stock_cash_reports/cash_book_window.h"
@@ -38,8 +38,8 @@ protected:
     {
         DbTest::SetUp();
         Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
-        shell::registerProgramWindows(true);
-        // Stand-ins were put back under every name: the real windows again.
+        shell::registerProgramWindows();
+        // Other tests may have put stand-ins under these names: the real windows again.
         registerInvoiceWindow();
         forms::registerForm<frmИнфтов>();
         forms::registerForm<frmКонтрагенты>();

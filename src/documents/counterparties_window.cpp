@@ -113,8 +113,8 @@ frmКонтрагенты::frmКонтрагенты()
     Text3 = box(Frame2, "Text3", 1560, 360, 2655);
     Text4 = box(Frame2, "Text4", 120, 720, 3135);
     Text8 = box(Frame2, "Text8", 3360, 720, 3735);
-    Text5 = box(Frame2, "Text5", 120, 1080, 855);
-    Text6 = box(Frame2, "Text6", 1200, 1080, 855);
+    Text5 = box(Frame2, "Text5", 120, 1080, 735);
+    Text6 = box(Frame2, "Text6", 975, 1080, 1185);
     Text7 = box(Frame2, "Text7", 2280, 1080, 1815);
     Combo1 = new forms::ComboBox(Frame2);
     Combo1->setObjectName(QStringLiteral("Combo1"));

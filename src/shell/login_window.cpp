@@ -52,7 +52,7 @@ frmПароль::frmПароль()
     Command2->setCaption(QStringLiteral("Отмена"));
     for (forms::Label* l : {Label1, Label2})
         l->setFont(forms::classicFont(QStringLiteral("MS Sans Serif"), 8.25));
-    Text3 = make(new forms::TextBox(this, true), "Text3", 120, 1560, 4455, 2055);
+    Text3 = make(new forms::TextBox(this, true), "Text3", 120, 1560, 4455, 2025);
     Text3->setForeColor(forms::vbRed);
     Text3->setBackColor(forms::vbMenuBar);
     Text3->setFrameShape(QFrame::NoFrame);

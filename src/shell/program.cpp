@@ -3,7 +3,7 @@
 #include "platform/forms/form.h"
 #include "shared/shared_variables.h"
 #include "shell/main_window.h"
-#include "shell/placeholder_windows.h"
+#include "shell/window_catalogue.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>

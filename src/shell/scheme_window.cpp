@@ -285,7 +285,7 @@ frmСхема2::frmСхема2()
     auto* note = new forms::Label(this);
     note->setObjectName(QStringLiteral("Label18"));
     note->setCaption(QStringLiteral("В режиме \"Перемещение\"  перемещается только товар. Финансовые операции купли/продажи не осуществляются."));
-    note->Move(480, 6840, 5775, 495);
+    note->Move(480, 6810, 5775, 495);
     note->setWordWrap(true);
     note->setFont(forms::classicFont(QStringLiteral("MS Sans Serif"), 8.25));
     note->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(forms::toQColor(forms::vbHighlightText).name()));

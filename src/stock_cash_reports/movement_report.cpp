@@ -43,8 +43,9 @@ void layOutMovementGrid(FlexGrid& g)
                               "Ост. на кон.", "Зависло", "Цена", "Сумма"};
     g.setColWidth(0, 0);
     g.setColWidth(1, 2500);
+    // Wide enough for "Ост. на нач." in the grid's font.
     for (int col = 2; col < 9; ++col)
-        g.setColWidth(col, 1000);
+        g.setColWidth(col, 1250);
     for (int col = 0; col < 9; ++col)
         g.setTextMatrix(0, col, QString::fromUtf8(headings[col]));
 }

@@ -89,6 +89,8 @@ void frmКасса::buildProfitAndLossFrame()
     Frame2->setFontBold(true);
     Frame2->setWidth(7000);
     Frame2->setHeight(3855);
+    // It opens over the two grids: filled, so that their lines do not show through.
+    Frame2->setBackColor(vbButtonFace);
     Label13->Move(240, 300, 1540, 255);
     Label13->setFontSize(8);
     Label13->setCaption(QStringLiteral("Статьи дохода"));

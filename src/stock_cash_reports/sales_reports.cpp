@@ -86,7 +86,7 @@ void layOutSalesGrid(FlexGrid& g)
     g.Clear();
     g.setCols(5);
     g.setRows(2);
-    const int widths[] = {0, 5200, 1500, 2000, 2000};
+    const int widths[] = {0, 5200, 1700, 2000, 2000};
     const char* headings[] = {"", "Наименование товара", "Продано товара", "Сумма продажи", "Прибыль"};
     for (int col = 0; col < 5; ++col) {
         g.setColWidth(col, widths[col]);

@@ -84,7 +84,7 @@ void layOutWarehouseStock(FlexGrid& g)
     g.setCols(7);
     g.setRows(2);
     g.setFixedRows(1);
-    const int widths[] = {0, 3500, 800, 1200, 1500, 1200, 1500};
+    const int widths[] = {0, 3500, 800, 1500, 1650, 1500, 1650};
     const char* headings[] = {"", "Наименование товара", "Кол-во", "Цена продажи", "Сумма продажи",
                               "Цена закупки", "Сумма закупки"};
     for (int col = 0; col < 7; ++col) {

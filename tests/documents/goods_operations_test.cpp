@@ -5,7 +5,7 @@
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
 #include "shell/navigation.h"
-#include "shell/placeholder_windows.h"
+#include "shell/window_catalogue.h"
 
 using support::money;
 

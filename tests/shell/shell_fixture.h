@@ -7,7 +7,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "shell/navigation.h"
-#include "shell/placeholder_windows.h"
+#include "shell/window_catalogue.h"
 #include "shell/program.h"
 #include "support/fixtures.h"
 
@@ -78,6 +78,30 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A plain window with its caption in place of each window outside the shell, so the shell's
+// tests see only what the shell itself does. `Combo1` exists where the shell fills it.
+class StandIn : public forms::Form {
+public:
+    explicit StandIn(bool combo)
+    {
+        if (combo) {
+            auto* box = new forms::ComboBox(this);
+            box->setObjectName(QStringLiteral("Combo1"));
+            box->hide();
+        }
+    }
+};
+
+inline void registerStandIns()
+{
+    for (const QString& n : {shell::wnd::kInvoice, shell::wnd::kGoods, shell::wnd::kCounterparties,
+                             shell::wnd::kHistory, shell::wnd::kReport, shell::wnd::kStockTaking,
+                             shell::wnd::kCashBook, shell::wnd::kPriceList}) {
+        const bool combo = n == shell::wnd::kReport;
+        forms::Registry::instance().add(n, [combo] { return new StandIn(combo); });
+    }
+}
+
 class ShellTest : public support::DbTest {
 protected:
     void SetUp() override
@@ -85,7 +109,8 @@ protected:
         support::DbTest::SetUp();
         Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
         Shared.AccessFlag = QStringLiteral("T");
-        shell::registerProgramWindows(true);
+        shell::registerProgramWindows();
+        registerStandIns();
         journal() = Journal{};
     }
     void TearDown() override

@@ -1,4 +1,4 @@
-// The shell's own windows: login, help, About, menu diagram, operations scheme, stand-ins.
+// The shell's own windows: login, help, About, menu diagram, operations scheme.
 #include "platform/forms/formats.h"
 #include "shell/about_box.h"
 #include "shell/help_window.h"
@@ -261,23 +261,6 @@ TEST_F(ShellTest, DiagramTwiceIsOneWindow)
     EXPECT_EQ(d->box("Text20")->text(), "Просмотр \nнакладных");
     const QImage img = d->grab().toImage();
     EXPECT_EQ(QColor(img.pixel(img.width() - 5, 0)), QColor(0, 0, 255));
-}
-
-// --- stand-ins ---------------------------------------------------------------------------------
-
-TEST_F(ShellTest, StandInsShowTheirCaptionOnly)
-{
-    struct Case { const QString& name; const char* caption; };
-    for (const Case& c : {Case{shell::wnd::kInvoice, "Накладная"}, Case{shell::wnd::kCashBook, "Касса"},
-                          Case{shell::wnd::kGoods, "Информация о товаре"}}) {
-        forms::Form* f = reg().Show(c.name);
-        ASSERT_TRUE(f);
-        EXPECT_EQ(f->Caption(), QString::fromUtf8(c.caption));
-        int visibleChildren = 0;
-        for (QWidget* ch : f->findChildren<QWidget*>())
-            visibleChildren += ch->isVisible() ? 1 : 0;
-        EXPECT_EQ(visibleChildren, 0);
-    }
 }
 
 // --- operations scheme -------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "platform/forms/status_line.h"
 #include "shell/help_window.h"
 #include "shell/navigation.h"
-#include "shell/placeholder_windows.h"
+#include "shell/window_catalogue.h"
 #include "stock_taking_fixture.h"
 
 #include <QTest>

@@ -1,0 +1,293 @@
+// Every window opened as the toolbar and the scheme open it, over a small working database: no
+// shown control sticks out of its window and grids that should list data do. With
+// WINDOW_PICTURES set to a folder, each window is saved there as <name>.png.
+#include "documents/goods_card.h"
+#include "documents/goods_history_window.h"
+#include "documents/invoice_window.h"
+#include "documents/counterparties_window.h"
+#include "platform/forms/flex_grid.h"
+#include "platform/forms/geometry.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/popup_menu.h"
+#include "shared/codes.h"
+#include "shell/main_window.h"
+#include "shell/navigation.h"
+#include "shell/window_catalogue.h"
+#include "shell/program.h"
+#include "shell/scheme_window.h"
+#include "stock_cash_reports/cash_book_window.h"
+#include "stock_cash_reports/price_list_window.h"
+#include "stock_cash_reports/reports_window.h"
+#include "stock_cash_reports/stock_taking_window.h"
+#include "support/builders.h"
+#include "support/fixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+using support::money;
+
+class WindowPictures : public support::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
+        shell::registerProgramWindows();
+        // Other tests may have put stand-ins under these names: the real windows again.
+        registerInvoiceWindow();
+        forms::registerForm<frmИнфтов>();
+        forms::registerForm<frmКонтрагенты>();
+        forms::registerForm<frmИстория>();
+        forms::registerForm<frmОтчет>();
+        forms::registerForm<frmОстатки>();
+        forms::registerForm<frmКасса>();
+        forms::registerForm<frmПрайс>();
+        // The frame's start may lay a fresh working database over the test's: data comes after.
+        shell::openMainWindow();
+        ASSERT_TRUE(shell::programFrame());
+        seed();
+        Shared.AccessFlag = codes::kAccessOn;
+    }
+    void TearDown() override
+    {
+        shell::closeProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DbTest::TearDown();
+    }
+
+    void seed()
+    {
+        for (const char* g : {"ОБУВЬ", "ОДЕЖДА"})
+            db().execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES (?)", {QString::fromUtf8(g)});
+        for (const char* u : {"ШТ", "ПАРА"})
+            db().execute("INSERT INTO \"ЕдИзмерений\" (\"Наименование\") VALUES (?)", {QString::fromUtf8(u)});
+        const QString grid = "INSERT INTO \"Сетка\" (\"Наименование\", \"Тип\", \"Размер\", \"Размерность\") VALUES (?, ?, ?, 'R')";
+        for (const char* s : {"48", "50", "52"})
+            db().execute(grid, {QStringLiteral("Костюмы"), QStringLiteral("Размер"), QString::fromUtf8(s)});
+        for (const char* h : {"164", "170"})
+            db().execute(grid, {QStringLiteral("Костюмы"), QStringLiteral("Рост"), QString::fromUtf8(h)});
+        support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = codes::kSupplier, .Мкод = "1", .Город = "Тверь"});
+        support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = codes::kWarehouse, .Мкод = "2"});
+        support::addCounterparty(db(), {.Наименование = "МАГАЗИН", .Тип = codes::kWarehouse, .Мкод = "3"});
+        support::addCounterparty(db(), {.Наименование = "ПОКУПАТЕЛЬ", .Тип = codes::kBuyer, .Мкод = "4"});
+        support::addCounterparty(db(), {.Наименование = "КОМИССИОНЕР", .Тип = codes::kConsignee, .Мкод = "5"});
+
+        support::addStockRow(db(), {.Мкод = "1", .Группа = "ОДЕЖДА", .Наименование = "Костюм", .Склад = "СКЛАД", .Кво = 4, .Размерность = "R", .Сетка = "Костюмы"});
+        support::addStockRow(db(), {.Мкод = "2", .Группа = "ОБУВЬ", .Наименование = "Валенки", .ЕдИзм = "ПАРА", .Склад = "СКЛАД", .Кво = 8});
+        support::addStockRow(db(), {.Мкод = "3", .Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ПАРА", .Склад = "МАГАЗИН", .Кво = 3});
+        const QDate day(2004, 6, 3);
+        const int suit = support::addJournalLine(db(), {.Номер = 1, .Дата = day, .Наименование = "Костюм", .Кво = 5, .Цена = money("2400"), .ЦенаР = money("3100"), .Группа = "ОДЕЖДА"});
+        support::addJournalLine(db(), {.Номер = 1, .Дата = day, .Наименование = "Валенки", .Кво = 10, .Цена = money("350"), .ЦенаР = money("520"), .Группа = "ОБУВЬ"});
+        support::addJournalLine(db(), {.Номер = 1, .Дата = day, .Наименование = "Сапоги", .Кво = 3, .Цена = money("900"), .ЦенаР = money("1300"), .Группа = "ОБУВЬ"});
+        support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "СКЛАД", .Кому = "ПОКУПАТЕЛЬ", .Номер = 1, .Дата = day.addDays(2), .Наименование = "Костюм", .Кво = 1, .Цена = money("2400"), .ЦенаР = money("3100"), .Группа = "ОДЕЖДА"});
+        support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "СКЛАД", .Кому = "ПОКУПАТЕЛЬ", .Номер = 1, .Дата = day.addDays(2), .Наименование = "Валенки", .Кво = 2, .Цена = money("350"), .ЦенаР = money("520"), .Группа = "ОБУВЬ"});
+        const int suitLine = db().scalar("SELECT \"Строка\" FROM \"Отчет\" WHERE \"Код\" = ?", {suit}).toInt();
+        support::addHistoryRow(db(), {.Номер = suitLine, .Рост = 1, .Размер = 1, .Кво = 2});
+        support::addHistoryRow(db(), {.Номер = suitLine, .Рост = 2, .Размер = 2, .Кво = 3});
+        support::addCashEntry(db(), {.Дата = day, .КодОп = "К", .Статья = "Закупка", .Сумма = money("15600")});
+        support::addCashEntry(db(), {.Дата = day.addDays(2), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("4140")});
+        support::addCashEntry(db(), {.Дата = day.addDays(3), .КодОп = "К", .Статья = "Аренда", .Сумма = money("3000")});
+        db().execute("INSERT INTO \"Цены\" (\"Мкод\", \"Наименование\", \"Цена\") VALUES ('1', 'Розница', ?)", {money("3100")});
+    }
+
+    static forms::Form* loaded(const QString& name)
+    {
+        return forms::Registry::instance().IsLoaded(name) ? forms::Registry::instance().Load(name) : nullptr;
+    }
+    static void choose(forms::ComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void chooseText(forms::ComboBox* box, const QString& text)
+    {
+        box->setText(text);
+        box->Click.fire();
+    }
+
+    // Every shown control lies inside the window; the picture is saved when asked for.
+    void look(QWidget* w, const QString& picture)
+    {
+        ASSERT_NE(w, nullptr) << picture.toStdString();
+        QApplication::processEvents();
+        for (QObject* o : w->children()) {
+            auto* k = qobject_cast<QWidget*>(o);
+            if (!k || k->isWindow() || !k->isVisibleTo(w))
+                continue;
+            EXPECT_TRUE(w->rect().contains(k->geometry()))
+                << picture.toStdString() << ": " << k->objectName().toStdString();
+        }
+        const QString folder = qEnvironmentVariable("WINDOW_PICTURES");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            w->grab().toImage().save(folder + "/" + picture + ".png");
+        }
+    }
+    // Each heading of a shown column is drawn whole in its cell.
+    static void expectHeadingsFit(const forms::FlexGrid* g, const char* picture)
+    {
+        const QFontMetrics fm(g->font());
+        for (int c = 0; c < g->Cols(); ++c) {
+            const QString heading = g->TextMatrix(0, c);
+            if (g->ColWidth(c) > 0 && !heading.isEmpty()) {
+                EXPECT_LE(fm.horizontalAdvance(heading), forms::twipsToPixels(g->ColWidth(c)) - 5)
+                    << picture << ": " << heading.toStdString();
+            }
+        }
+    }
+    static int filledRows(const forms::FlexGrid* g)
+    {
+        int n = 0;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                if (!g->TextMatrix(r, c).trimmed().isEmpty()) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+
+    forms::MessageScript messages;
+    forms::PopupScript popups;
+};
+
+TEST_F(WindowPictures, FrameSchemeAndShellWindows)
+{
+    look(shell::programFrame(), "frame");
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = static_cast<frmСхема2*>(loaded(shell::wnd::kScheme));
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->List1->ListCount(), 1);
+    look(scheme, "scheme");
+    shell::ToolbarButtonMenuClick("НачалоРаботы");
+    look(loaded(shell::wnd::kHelp), "help");
+    shell::ToolbarButtonMenuClick("БлокСхема");
+    look(loaded(shell::wnd::kMenuDiagram), "menu_diagram");
+    shell::ToolbarButtonMenuClick("Пароль");
+    look(loaded(shell::wnd::kLogin), "login");
+    forms::Registry::instance().Show(shell::wnd::kAbout);
+    look(loaded(shell::wnd::kAbout), "about");
+}
+
+TEST_F(WindowPictures, InvoiceGoodsCardAndHistory)
+{
+    shell::ToolbarButtonMenuClick("Закупка");
+    auto* inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    inv->DTPicker1->setValue(QDate(2004, 6, 3));
+    inv->DTPicker2->setValue(QDate(2004, 6, 3));
+    choose(inv->Combo1, "ПОСТАВЩИК");
+    choose(inv->Combo2, "СКЛАД");
+    // The next invoice between them, with lines of its own.
+    for (const char* item : {"Шапка", "Шарф", "Перчатки"})
+        support::addJournalLine(db(), {.Номер = Shared.DocumentNumber, .Дата = QDate(2004, 6, 3), .Наименование = item, .Кво = 2, .Цена = money("150"), .ЦенаР = money("240"), .Группа = "ОДЕЖДА"});
+    inv->DrawInvoice();
+    EXPECT_EQ(filledRows(inv->MSFНакладная), 3);
+    look(inv, "invoice_window");
+
+    shell::ToolbarButtonMenuClick("Товар");
+    auto* card = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(card, nullptr);
+    chooseText(card->Combo1, "ОДЕЖДА");
+    card->MSFТовар->setRow(1);
+    card->MSFТовар->MouseDown.fire(forms::vbLeftButton, 0, 0, 0);
+    EXPECT_GT(filledRows(card->MSFРазмернаяСетка), 0);
+    look(card, "goods_card");
+
+    shell::SchemeButtonClick("Command12");
+    auto* parties = forms::loadedForm<frmКонтрагенты>();
+    look(parties, "counterparties");
+
+    Shared.ItemName = QStringLiteral("Костюм");
+    forms::Unload<frmИстория>();
+    auto* history = forms::Show<frmИстория>();
+    history->FillGoodsHistoryGrid();
+    EXPECT_GT(filledRows(history->MSFИстория), 0);
+    look(history, "goods_history");
+}
+
+TEST_F(WindowPictures, ReportsOfEachKind)
+{
+    struct Case {
+        const char* picture;
+        const char* toolbar;
+        void (*kind)();
+        const char* party;
+    };
+    const Case cases[] = {
+        {"report_stock_warehouses", "Остатки", shell::mnuСклады_Click, "СКЛАД"},
+        {"report_stock_groups", "Остатки", shell::mnuГруппа_Click, "ОБУВЬ"},
+        {"report_sales_warehouses", "Реализация", shell::mnuСклады_Click, "СКЛАД"},
+        {"report_sales_groups", "Реализация", shell::mnuГруппа_Click, "ОБУВЬ"},
+        {"report_movement", "Ревизия", nullptr, "СКЛАД"},
+    };
+    for (const Case& c : cases) {
+        shell::ToolbarButtonMenuClick(QString::fromUtf8(c.toolbar));
+        if (c.kind)
+            c.kind();
+        auto* w = forms::loadedForm<frmОтчет>();
+        ASSERT_NE(w, nullptr) << c.picture;
+        w->Combo1->setText(QString::fromUtf8(c.party));
+        w->DTPicker1->setValue(QDate(2004, 6, 1));
+        w->DTPicker2->setValue(QDate(2004, 6, 30));
+        w->Command1->Press();
+        EXPECT_GT(filledRows(w->MSFОтчет), 0) << c.picture;
+        expectHeadingsFit(w->MSFОтчет, c.picture);
+        look(w, QString::fromUtf8(c.picture));
+    }
+}
+
+TEST_F(WindowPictures, StockTakingCashBookAndLists)
+{
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    auto* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    choose(st->Combo1, "СКЛАД");
+    EXPECT_GT(filledRows(st->MSFlexGrid1), 0);
+    int suitRow = -1;
+    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Костюм")
+            suitRow = r;
+    ASSERT_GT(suitRow, 0);
+    messages.answer(forms::vbOK);  // "История будет изменена!"
+    QTest::mouseClick(st->MSFlexGrid1->viewport(), Qt::LeftButton, {}, st->MSFlexGrid1->cellRect(suitRow, 1).center());
+    EXPECT_TRUE(st->MSFlexGrid2->Visible());
+    EXPECT_GT(filledRows(st->MSFСтарыеРазмеры), 0);
+    look(st, "stock_taking");
+
+    shell::ToolbarButtonClick("Касса");
+    auto* cash = forms::loadedForm<frmКасса>();
+    ASSERT_NE(cash, nullptr);
+    cash->DTPicker1->setValue(QDate(2004, 6, 1));
+    cash->DTPicker2->setValue(QDate(2004, 6, 30));
+    cash->Command4->Press();
+    look(cash, "cash_book");
+    cash->Command9->Press();
+    EXPECT_TRUE(cash->Frame2->Visible());
+    cash->Command11->Press();  // the expense articles
+    EXPECT_EQ(cash->List1->ListCount(), 2);
+    look(cash, "cash_book_profit_and_loss");
+
+    shell::ToolbarButtonMenuClick("Прайс-лист");
+    auto* price = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(price, nullptr);
+    price->Command1->Press();
+    EXPECT_GT(filledRows(price->MSFlexGrid1), 0);
+    look(price, "price_list");
+    shell::ToolbarButtonMenuClick("Накладные");
+    price = forms::loadedForm<frmПрайс>();
+    ASSERT_NE(price, nullptr);
+    choose(price->Combo1, "Приходная");
+    EXPECT_GT(filledRows(price->MSFlexGrid1), 0);
+    look(price, "invoice_list");
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/forms/status_line.h"
 #include "shared/codes.h"
 #include "shared/modes.h"
+#include "shell/navigation.h"
 #include "stock_cash_reports/cash_book_window.h"
 #include "stock_cash_reports/price_list_window.h"
 #include "stock_cash_reports/reports_window.h"
@@ -196,6 +197,29 @@ TEST_F(Exports, EachReportKindIsTitledAndFramedUnderItsOwnHeadingRow)
         EXPECT_TRUE(Shared.ReportKind.isEmpty());
         EXPECT_EQ(forms::statusText(), QString());
     }
+}
+
+TEST_F(Exports, ReportKeepsItsTitleAfterTheCashBookWasOpenedBesideIt)
+{
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = codes::kWarehouse});
+    db().execute("INSERT INTO Группа (Наименование) VALUES (?)", {QStringLiteral("ГРУППА")});
+    support::addStockRow(db(), {.Наименование = "Сапоги", .Кво = 3});
+    support::addCashEntry(db(), {.Сумма = money("100")});
+    Shared.AccessFlag = codes::kAccessOn;
+    frmОтчет* w = openReport(modes::kStockByWarehouse, modes::kGraphic, "СКЛАД");
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->Command1->Press();
+    // The toolbar's cash button opens the cash book and leaves the report window open.
+    shell::ToolbarButtonClick(QStringLiteral("Касса"));
+    ASSERT_NE(forms::loadedForm<frmКасса>(), nullptr);
+    ASSERT_EQ(forms::loadedForm<frmОтчет>(), w);
+    w->Command2->Press();
+    ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+    const excel::Worksheet& s = lastBook().sheetAt(1);
+    EXPECT_EQ(s.textAt(1, 1), QStringLiteral("Остатки товара на складе: СКЛАД на : 01.06.2004"));
+    EXPECT_EQ(s.textAt(3, 1), QStringLiteral("№"));
+    // The cash book keeps its section for its own statement.
+    EXPECT_EQ(Shared.MenuSection, modes::kSectionCash);
 }
 
 TEST_F(Exports, LongSalesReportRunsOntoContinuationSheetsWithoutLosingARow)

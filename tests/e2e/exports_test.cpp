@@ -407,6 +407,31 @@ TEST_F(Exports, InvoiceOfThreeLinesPrintsItsHeadLinesTotalAndSignatures)
     EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
 }
 
+TEST_F(Exports, InvoicePrintedAfterTheCashBookWasOpenedBesideItIsStillAnInvoice)
+{
+    support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = codes::kSupplier, .Мкод = "7"});
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = codes::kWarehouse, .Мкод = "8"});
+    support::addCashEntry(db(), {.Сумма = money("100")});
+    Shared.AccessFlag = codes::kAccessOn;
+    frmНакладные* w = openPurchase();
+    w->Combo1->setText(QStringLiteral("ПОСТАВЩИК"));
+    w->Combo2->setText(QStringLiteral("СКЛАД"));
+    invoiceLines(w, 2);
+    shell::ToolbarButtonClick(QStringLiteral("Касса"));
+    ASSERT_NE(forms::loadedForm<frmКасса>(), nullptr);
+    ASSERT_EQ(forms::loadedForm<frmНакладные>(), w);
+    w->Command2->Press();
+    ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+    const excel::Worksheet& s = lastBook().sheetAt(1);
+    EXPECT_EQ(s.textAt(1, 1), QString());
+    EXPECT_TRUE(s.textAt(1, 2).startsWith(QStringLiteral("Накладная приходная")));
+    EXPECT_EQ(s.textAt(4, 1), QStringLiteral("Адрес: , , , , , "));
+    EXPECT_EQ(rowText(s, 11, 3), (QStringList{"№", "Наименование", "Ед.изм"}));
+    EXPECT_EQ(s.textAt(14, 2), QStringLiteral("ИТОГО:"));
+    EXPECT_EQ(s.columnWidth(2), 3500.0 / 110);
+    EXPECT_EQ(Shared.MenuSection, modes::kSectionCash);
+}
+
 TEST_F(Exports, LongInvoiceContinuesOnANumberedSheetWithTheTotalAtItsEnd)
 {
     support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = codes::kSupplier, .Мкод = "7"});

@@ -264,7 +264,10 @@ TEST_F(Exports, LongSalesReportRunsOntoContinuationSheetsWithoutLosingARow)
             ASSERT_EQ(rowText(*s, x, last), numberedRow(g, r)) << "grid row " << r;
     }
     EXPECT_EQ(r, dataRows + 1);
-    EXPECT_EQ(third->textAt(3 + (dataRows - 53 - 54) + 2, 1), QString());
+    // Nothing after the last row: a report has no footer text.
+    const int lastRow = 3 + (dataRows - 53 - 54);
+    EXPECT_EQ(rowText(*third, lastRow + 1, last).join(QString()), QString());
+    EXPECT_EQ(rowText(*third, lastRow + 2, last).join(QString()), QString());
 }
 
 TEST_F(Exports, GroupStockPrintsLandscapeWithThirtyFiveRowsASheet)
@@ -320,6 +323,10 @@ TEST_F(Exports, WarehouseColumnsPastTheAlphabetAreAllPrinted)
         EXPECT_EQ(rowText(s, 3 + r, 36), numberedRow(g, r)) << r;
     EXPECT_EQ(s.textAt(3, 36), QStringLiteral("СуммаР"));
     EXPECT_EQ(s.cellAt(3, 36)->format.borderTop, 1);
+    const support::XlsxBook written = support::readXlsx(opened.opened().back());
+    const support::XlsxSheet& file = written.sheets.front();
+    EXPECT_EQ(file.text("AJ3"), QStringLiteral("СуммаР"));
+    EXPECT_EQ(file.text("AI4"), g.TextMatrix(1, 33));
 }
 
 // --- the invoice -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/popup_menu.h"
 #include "platform/forms/status_line.h"
 #include "shared/codes.h"
 #include "shared/modes.h"
@@ -196,6 +197,51 @@ TEST_F(Exports, EachReportKindIsTitledAndFramedUnderItsOwnHeadingRow)
         EXPECT_TRUE(Shared.CurrentControl.isNull());
         EXPECT_TRUE(Shared.ReportKind.isEmpty());
         EXPECT_EQ(forms::statusText(), QString());
+    }
+}
+
+TEST_F(Exports, ReportsOpenedFromTheToolbarPrintUnderTheirTitles)
+{
+    db().execute("INSERT INTO Группа (Наименование) VALUES (?)", {QStringLiteral("ОБУВЬ")});
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = codes::kWarehouse});
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Кво = 3});
+    support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "СКЛАД", .Кому = "ПОКУПАТЕЛЬ",
+                                   .Дата = QDate::currentDate(), .Наименование = "Сапоги", .Кво = 1,
+                                   .Цена = money("5"), .Сумма = money("9"), .Группа = "ОБУВЬ"});
+    Shared.AccessFlag = codes::kAccessOn;
+    const QString today = forms::FormatShortDate(QDate::currentDate());
+    const QString period = QStringLiteral("Отчетный период с: %1 по: %1").arg(today);
+    const struct {
+        const char* key;
+        const char* menu;
+        const char* box;
+        QString a1;
+    } cases[] = {
+        {"Остатки", "mnuСклады", "СКЛАД", "Остатки товара на складе: СКЛАД на : " + today},
+        {"Остатки", "mnuГруппа", "ОБУВЬ", "Остатки товара группы: ОБУВЬ на : " + today},
+        {"Реализация", "mnuСклады", "СКЛАД", "Реализация товара по складу: СКЛАД"},
+        {"Реализация", "mnuГруппа", "Сводная по всем группам", "Реализация товара по всей фирме"},
+        {"Ревизия", nullptr, "СКЛАД", "Движение товара по складу: СКЛАД"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.box);
+        forms::PopupScript menus;
+        if (c.menu)
+            menus.choose(QString::fromUtf8(c.menu));
+        shell::ToolbarButtonMenuClick(QString::fromUtf8(c.key));
+        frmОтчет* w = forms::loadedForm<frmОтчет>();
+        ASSERT_NE(w, nullptr);
+        w->Combo1->setText(QString::fromUtf8(c.box));
+        w->Command1->Press();
+        ASSERT_GE(w->MSFОтчет->Rows(), 3);
+        w->Command2->Press();
+        ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+        const excel::Worksheet& s = lastBook().sheetAt(lastBook().SheetCount());
+        EXPECT_EQ(s.textAt(1, 1), c.a1);
+        if (QString::fromUtf8(c.key) != QStringLiteral("Остатки")) {
+            EXPECT_EQ(s.textAt(2, 1), period);
+        }
+        EXPECT_EQ(Shared.MenuSection, modes::kSectionReports);
     }
 }
 

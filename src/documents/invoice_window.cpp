@@ -420,6 +420,9 @@ void frmНакладные::print()
     // window goes on with its operation afterwards.
     const QString operationMode = Shared.OperationMode;
     Shared.OperationMode = modes::kInvoices;
+    // The cash book may have moved the section meanwhile; its title would overwrite the head.
+    const QString section = Shared.MenuSection;
+    Shared.MenuSection = modes::kSectionOperations;
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     Shared.CurrentControl = MSFНакладная;
@@ -427,6 +430,7 @@ void frmНакладные::print()
     Shared.TotalControl = Text2;
     ExportGridToExcel();
     Shared.OperationMode = operationMode;
+    Shared.MenuSection = section;
 }
 
 std::vector<MenuItem> frmНакладные::InvoiceMenu()

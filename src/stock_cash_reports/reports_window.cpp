@@ -224,10 +224,15 @@ void frmОтчет::Command2_Click()
         return;
     }
     WaitCursor wait;
+    // The title goes by the report section; the cash book may have moved the section since, and
+    // gets it back afterwards.
+    const QString section = Shared.MenuSection;
+    Shared.MenuSection = modes::kSectionReports;
     Shared.CurrentControl = MSFОтчет;
     Shared.FromControl = DTPicker1;
     Shared.ToControl = DTPicker2;
     ExportGridToExcel();
+    Shared.MenuSection = section;
 }
 
 void frmОтчет::Command3_Click()

@@ -4,6 +4,7 @@
 #include "support/qt_printers.h"
 #include "platform/db/connection.h"
 #include "platform/files/paths.h"
+#include "shared/database_lifecycle.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
@@ -31,6 +32,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // A test that started the database and ended without its exit leaves no state behind.
+        lifecycle::ResetLifecycle();
         files::setProgramFolder(dir.path());
         resetSharedVariables();
     }

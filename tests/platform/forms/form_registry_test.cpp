@@ -59,6 +59,9 @@ protected:
 struct RegistryTest : ::testing::Test {
     void SetUp() override
     {
+        // Windows and a main frame left by other tests would change what a show does.
+        forms::Registry::instance().UnloadAll();
+        forms::Registry::instance().setMainFrame(nullptr);
         g_mode.clear();
         g_events.clear();
     }

@@ -156,6 +156,42 @@ TEST_F(Robustness, EveryWindowOverAnEmptyDatabase)
         EXPECT_EQ(rowsIn(QString::fromUtf8(table)), 0) << table;
 }
 
+// The same over a little data, the reports window reused for each kind in turn and the goods
+// card left open while the invoice window behind it is unloaded.
+TEST_F(Robustness, EveryWindowOverALittleDataInOddOrders)
+{
+    db().execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES ('ОБУВЬ')");
+    support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = codes::kSupplier, .Мкод = "1"});
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = codes::kWarehouse, .Мкод = "2"});
+    support::addCounterparty(db(), {.Наименование = "ПОКУПАТЕЛЬ", .Тип = codes::kBuyer, .Мкод = "4"});
+    support::addStockRow(db(), {.Мкод = "1", .Группа = "ОБУВЬ", .Наименование = "Валенки", .ЕдИзм = "ПАРА", .Склад = "СКЛАД", .Кво = 8});
+    support::addJournalLine(db(), {.Номер = 1, .Дата = QDate(2004, 6, 3), .Наименование = "Валенки", .Кво = 10, .Цена = support::money("350"), .ЦенаР = support::money("520"), .Группа = "ОБУВЬ"});
+    support::addCashEntry(db(), {.КодОп = "К", .Статья = "Закупка", .Сумма = support::money("3500")});
+    const int lines = rowsIn(QStringLiteral("Отчет"));
+
+    for (const char* kind : {"mnuГруппа", "mnuСклады"})
+        for (const char* key : {"Остатки", "Реализация"}) {
+            SCOPED_TRACE(std::string(key) + " " + kind);
+            popups.choose(QString::fromUtf8(kind));
+            shell::ToolbarButtonMenuClick(QString::fromUtf8(key));
+            pokeLoadedWindows();
+        }
+    for (const char* key : {"Ревизия", "Продажа", "Накладные", "ВводОстатков"}) {
+        SCOPED_TRACE(key);
+        shell::ToolbarButtonMenuClick(QString::fromUtf8(key));
+        pokeLoadedWindows();
+    }
+    shell::ToolbarButtonClick(QStringLiteral("Касса"));
+    pokeLoadedWindows();
+
+    shell::ToolbarButtonMenuClick(QStringLiteral("Закупка"));
+    forms::Registry::instance().Show(QStringLiteral("frmИнфтов"));
+    forms::Registry::instance().Unload(QStringLiteral("frmНакладные"));
+    pokeLoadedWindows();
+    // Only cancelled questions were asked: the journal keeps its line.
+    EXPECT_GE(rowsIn(QStringLiteral("Отчет")), lines);
+}
+
 // Sums near the top of the currency's range: a total past it is refused with a message, never
 // shown wrapped round to a negative or wrong amount.
 TEST_F(Robustness, CashTotalsPastTheCurrencyRangeAreRefused)

@@ -101,10 +101,16 @@ void RenameUnit(frmИнфтов& card)
     }
     db::Connection& c = mainDb();
     db::Transaction tx(c);
+    const int renamed =
+        c.execute(QStringLiteral("UPDATE \"ЕдИзмерений\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
+                  {schema::cutToWidth("ЕдИзмерений", "Наименование", name), Shared.SelectedUnit});
+    // No such unit (the box held its prompt): the goods keep theirs.
+    if (renamed == 0) {
+        MsgBox(QStringLiteral("Такой единицы измерения нет! Операция не выполнена."), vbCritical);
+        return;
+    }
     c.execute(QStringLiteral("UPDATE \"Товары\" SET \"ЕдИзм\" = ? WHERE \"ЕдИзм\" = ?"),
               {schema::cutToWidth("Товары", "ЕдИзм", name), Shared.SelectedUnit});
-    c.execute(QStringLiteral("UPDATE \"ЕдИзмерений\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
-              {schema::cutToWidth("ЕдИзмерений", "Наименование", name), Shared.SelectedUnit});
     tx.commit();
     MsgBox(kDone, vbInformation);
     FillUnitsCombo();
@@ -119,8 +125,13 @@ void RenamePriceName(frmИнфтов& card)
     }
     {
         db::Transaction tx(mainDb());
-        mainDb().execute(QStringLiteral("UPDATE \"Цены\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
-                         {schema::cutToWidth("Цены", "Наименование", name), Shared.SelectedPriceName});
+        const int renamed = mainDb().execute(
+            QStringLiteral("UPDATE \"Цены\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
+            {schema::cutToWidth("Цены", "Наименование", name), Shared.SelectedPriceName});
+        if (renamed == 0) {
+            MsgBox(QStringLiteral("Такой цены нет! Операция не выполнена."), vbCritical);
+            return;
+        }
         tx.commit();
     }
     MsgBox(kDone, vbInformation);

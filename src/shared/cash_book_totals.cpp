@@ -133,6 +133,10 @@ void LoadCashBook()
     } catch (const std::logic_error&) {
         Shared.WorkRecordset.Close();
         throw;
+    } catch (const std::overflow_error&) {
+        // Totals past the currency's range: the book is not empty.
+        Shared.WorkRecordset.Close();
+        throw;
     } catch (const std::exception&) {
         Shared.WorkRecordset.Close();
         forms::MsgBox(QStringLiteral("Касса пуста"), forms::vbInformation);

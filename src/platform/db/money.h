@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace db {
 
@@ -25,12 +26,25 @@ public:
     double toDouble() const { return static_cast<double>(raw_) / kScale; }
     constexpr bool isZero() const { return raw_ == 0; }
 
-    constexpr Money operator+(Money o) const { return fromRaw(raw_ + o.raw_); }
-    constexpr Money operator-(Money o) const { return fromRaw(raw_ - o.raw_); }
-    constexpr Money operator-() const { return fromRaw(-raw_); }
-    constexpr Money operator*(std::int64_t k) const { return fromRaw(raw_ * k); }
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    // A result past the range raises "Переполнение" rather than wrapping round to a wrong sum.
+    constexpr Money operator+(Money o) const
+    {
+        std::int64_t r = 0;
+        return fromRaw(checked(__builtin_add_overflow(raw_, o.raw_, &r), r));
+    }
+    constexpr Money operator-(Money o) const
+    {
+        std::int64_t r = 0;
+        return fromRaw(checked(__builtin_sub_overflow(raw_, o.raw_, &r), r));
+    }
+    constexpr Money operator-() const { return Money() - *this; }
+    constexpr Money operator*(std::int64_t k) const
+    {
+        std::int64_t r = 0;
+        return fromRaw(checked(__builtin_mul_overflow(raw_, k, &r), r));
+    }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
     // "Currency" in the Russian locale: "1 234,50 ₽" (non-breaking group separator), "-0,01 ₽".
@@ -41,6 +55,12 @@ public:
     QString toPlainString() const;
 
 private:
+    static constexpr std::int64_t checked(bool overflowed, const std::int64_t& result)
+    {
+        if (overflowed)
+            throw std::overflow_error("Переполнение");
+        return result;
+    }
     std::int64_t raw_ = 0;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 #include <QTest>
 
@@ -17,21 +17,12 @@ namespace {
 using forms::FormatCurrency;
 using support::money;
 
-class Repricing : public support::DbTest {
+class Repricing : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        forms::Registry::instance().UnloadAll();
+        WindowTest::SetUp();
         registerInvoiceWindow();  // other tests may leave a stand-in under its name
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        forms::Registry::instance().setMainFrame(nullptr);
-        DbTest::TearDown();
     }
 
     // An existing sale invoice, opened as the invoice list opens it.
@@ -73,7 +64,6 @@ protected:
                                           "('Код', 'Мкод', 'Цена')")).toInt64();
     }
 
-    QWidget frame;
     frmНакладные* w = nullptr;
     forms::MessageScript messages;
 };

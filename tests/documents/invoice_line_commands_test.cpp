@@ -8,7 +8,7 @@
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -21,23 +21,14 @@ const QString kAskDelete = QStringLiteral("Удалить выделенную �
 const QString kAskChange =
     QStringLiteral("После удаления выделенной строки из накладной введите информацию заново. Продолжить?");
 
-class LineCommands : public support::DbTest {
+class LineCommands : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        forms::Registry::instance().UnloadAll();
+        WindowTest::SetUp();
         // Other tests may leave stand-ins under the windows' names.
         registerInvoiceWindow();
         forms::registerForm<frmИнфтов>();
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        forms::Registry::instance().setMainFrame(nullptr);
-        DbTest::TearDown();
     }
 
     // An existing invoice opened as the invoice list opens it: context, number, then the window.
@@ -97,7 +88,6 @@ protected:
         return key;
     }
 
-    QWidget frame;
     frmНакладные* w = nullptr;
     forms::MessageScript messages;
     forms::PopupScript menus;

@@ -13,7 +13,7 @@
 #include "shell/help_window.h"
 #include "shell/navigation.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,22 +22,12 @@ namespace {
 
 using support::money;
 
-class InvoiceWindow : public support::DbTest {
+class InvoiceWindow : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        WindowTest::SetUp();
         registerInvoiceWindow();  // other tests may leave a stand-in under its name
-        excel::setOutputFolder(dir.path());
-        frame.resize(1000, 700);  // 15000 × 10500 twips
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
-        DbTest::TearDown();
     }
 
     void party(const char* name, const QString& type)
@@ -92,7 +82,6 @@ protected:
         return l;
     }
 
-    QWidget frame;
     frmНакладные* w = nullptr;
     forms::MessageScript messages;
     forms::PopupScript menus;

@@ -9,7 +9,7 @@
 #include "shared/modes.h"
 #include "stock_cash_reports/reports_window.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 #include "platform/forms/grid_text.h"
 
 #include <QWidget>
@@ -18,22 +18,12 @@ namespace reports_test {
 
 using support::money;
 
-class ReportsTest : public support::DbTest {
+class ReportsTest : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        WindowTest::SetUp();
         registerReportsWindow();  // other tests may leave a stand-in under its name
-        excel::setOutputFolder(dir.path());
-        frame.resize(1000, 700);  // 15000 × 10500 twips
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
-        DbTest::TearDown();
     }
 
     void party(const QString& name, const QString& type)
@@ -60,7 +50,6 @@ protected:
     }
     QStringList shown() const { return forms_test::gridRows(*w->MSFОтчет); }
 
-    QWidget frame;
     frmОтчет* w = nullptr;
     forms::MessageScript messages;
     excel::OpenScript opened;

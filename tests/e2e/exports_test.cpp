@@ -15,7 +15,7 @@
 #include "stock_cash_reports/price_list_window.h"
 #include "stock_cash_reports/reports_window.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 #include "support/xlsx_reader.h"
 
 #include <QCoreApplication>
@@ -26,28 +26,12 @@ using support::money;
 
 QString cur(const char* amount) { return forms::FormatCurrency(money(amount)); }
 
-class Exports : public support::DbTest {
+class Exports : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        forms::Registry::instance().UnloadAll();
-        // Other tests may leave stand-ins under the windows' names.
-        registerReportsWindow();
-        registerInvoiceWindow();
-        forms::registerForm<frmКасса>();
-        forms::registerForm<frmПрайс>();
-        excel::setOutputFolder(dir.path());
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
-        DbTest::TearDown();
+        WindowTest::SetUp();
+        support::registerRealWindows();
     }
 
     // The reports window as the menu opens it: context, the box filled, shown.
@@ -122,7 +106,6 @@ protected:
         return out;
     }
 
-    QWidget frame;
     forms::MessageScript messages;
     excel::OpenScript opened;
 };

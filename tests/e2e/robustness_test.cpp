@@ -21,7 +21,7 @@
 #include "stock_cash_reports/reports_window.h"
 #include "stock_cash_reports/stock_taking_window.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -35,32 +35,14 @@ const QStringList kBadInputs = {
     QStringLiteral("99999999999999999999"), QString(300, QChar(u'Я')),
 };
 
-class Robustness : public support::DbTest {
+class Robustness : public support::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        WindowTest::SetUp();
         shell::registerProgramWindows();
-        registerInvoiceWindow();
-        registerReportsWindow();
-        forms::registerForm<frmИнфтов>();
-        forms::registerForm<frmКонтрагенты>();
-        forms::registerForm<frmИстория>();
-        forms::registerForm<frmОстатки>();
-        forms::registerForm<frmКасса>();
-        forms::registerForm<frmПрайс>();
-        excel::setOutputFolder(dir.path());
+        support::registerRealWindows();
         Shared.AccessFlag = codes::kAccessOn;
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        forms::Registry::instance().UnloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
-        DbTest::TearDown();
     }
 
     int rowsIn(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt(); }
@@ -133,7 +115,6 @@ protected:
         }
     }
 
-    QWidget frame;
     forms::MessageScript messages;
     forms::PopupScript popups;
     forms::ModalScript modal;

@@ -6,6 +6,7 @@
 #include "documents/goods_history_window.h"
 #include "documents/invoice_window.h"
 #include "e2e/card_fixture.h"
+#include "support/window_fixture.h"
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/grid_text.h"
@@ -35,13 +36,7 @@ protected:
         CardTest::SetUp();
         forms::Registry::instance().UnloadAll();
         // Other tests may leave stand-ins under the windows' names.
-        registerInvoiceWindow();
-        registerReportsWindow();
-        forms::registerForm<frmИнфтов>();
-        forms::registerForm<frmКасса>();
-        forms::registerForm<frmПрайс>();
-        forms::registerForm<frmОстатки>();
-        forms::registerForm<frmИстория>();
+        support::registerRealWindows();
         excel::setOutputFolder(dir.path());
         Shared.AccessFlag = codes::kAccessOn;
         frame.resize(1000, 700);

@@ -20,7 +20,7 @@
 #include "stock_cash_reports/reports_window.h"
 #include "stock_cash_reports/stock_taking_window.h"
 #include "support/builders.h"
-#include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,14 +40,7 @@ protected:
         Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
         shell::registerProgramWindows();
         // Other tests may have put stand-ins under these names: the real windows again.
-        registerInvoiceWindow();
-        forms::registerForm<frmИнфтов>();
-        forms::registerForm<frmКонтрагенты>();
-        forms::registerForm<frmИстория>();
-        forms::registerForm<frmОтчет>();
-        forms::registerForm<frmОстатки>();
-        forms::registerForm<frmКасса>();
-        forms::registerForm<frmПрайс>();
+        support::registerRealWindows();
         // The frame's start may lay a fresh working database over the test's: data comes after.
         shell::openMainWindow();
         ASSERT_TRUE(shell::programFrame());

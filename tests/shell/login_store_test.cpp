@@ -42,11 +42,18 @@ TEST_F(LoginStoreTest, DigestRecordIsWrittenPrivatelyAndChecksExactly)
     ASSERT_TRUE(record.startsWith("$argon2id$"));
     EXPECT_NE(record, makeDigestRecord(QStringLiteral("Пароль1"))) << "salt must differ";
 
+    // A folder left open to others is narrowed before the file goes in.
+    const QByteArray folder = QFile::encodeName(files::configFolder());
+    QDir().mkpath(files::configFolder());
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
     QString error;
     ASSERT_TRUE(writeLoginFile(loginPath(), QStringLiteral("Иван \"Ив\""), record, &error)) << error.toStdString();
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(loginPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(QFileInfo::exists(loginPath() + ".tmp"));
     QFile raw(loginPath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();

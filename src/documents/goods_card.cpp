@@ -31,14 +31,6 @@ const QString kNoGroupPrompt = QStringLiteral("Добавьте группу ->>
 const QString kWarehousePrompt = QStringLiteral("Определите склад");
 const QString kNoPrice = QStringLiteral("Цена отсутствует");
 
-template <class T, class... A>
-T* make(QWidget* parent, const char* name, int left, int top, int width, int height, A&&... args)
-{
-    T* w = new T(parent, std::forward<A>(args)...);
-    w->setObjectName(QString::fromUtf8(name));
-    w->Move(left, top, width, height);
-    return w;
-}
 
 // The small pictures of the picture buttons, drawn here so that they need no files.
 enum class Glyph { Plus, Pen, Save, Cross };

@@ -120,7 +120,6 @@ frmНакладные::frmНакладные()
         label->setForeColor(vbHighlight);
         return label;
     };
-    auto named = [](QWidget* w, const char* name) { w->setObjectName(QString::fromUtf8(name)); };
 
     Label1 = boldLabel(this, QString(), 120, 120, 4095, 255);
     DTPicker1 = new DatePicker(this);
@@ -420,17 +419,14 @@ void frmНакладные::print()
     // window goes on with its operation afterwards.
     const QString operationMode = Shared.OperationMode;
     Shared.OperationMode = modes::kInvoices;
-    // The cash book may have moved the section meanwhile; its title would overwrite the head.
-    const QString section = Shared.MenuSection;
-    Shared.MenuSection = modes::kSectionOperations;
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     Shared.CurrentControl = MSFНакладная;
     Shared.FromControl = DTPicker1;
     Shared.TotalControl = Text2;
-    ExportGridToExcel();
+    // The cash book may have moved the section meanwhile; its title would overwrite the head.
+    ExportGridToExcelUnder(modes::kSectionOperations);
     Shared.OperationMode = operationMode;
-    Shared.MenuSection = section;
 }
 
 std::vector<MenuItem> frmНакладные::InvoiceMenu()

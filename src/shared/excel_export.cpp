@@ -335,3 +335,11 @@ void ExportGridToExcel()
     Shared.ToControl = nullptr;
     Shared.TotalControl = nullptr;
 }
+
+void ExportGridToExcelUnder(const QString& section)
+{
+    const QString kept = Shared.MenuSection;
+    Shared.MenuSection = section;
+    ExportGridToExcel();
+    Shared.MenuSection = kept;
+}

@@ -8,8 +8,13 @@
 // box into TotalControl, and sets the operation context. On return the slots are empty,
 // OperationMode and ReportKind are empty and Shared.ExcelApp holds the new application.
 
+#include <QString>
+
 // The whole export. A failure is told in a message box; the program goes on.
 void ExportGridToExcel();
+// The same under the given toolbar section, whatever window set the section last; the section
+// is put back afterwards, so the window that holds it keeps its context.
+void ExportGridToExcelUnder(const QString& section);
 
 // Steps of the export, called by it alone; they write to the active sheet of Shared.ExcelApp.
 void WriteExcelTitle();

@@ -25,12 +25,6 @@ const bool kRegistered = (registerForm<frmКасса>(), true);
 
 const QString kLoading = QStringLiteral("Загрузка данных! Подождите, пожалуйста...");
 
-template <class T>
-T* named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
 
 // The pictures of the group buttons: a pencil for a new name, a cross for a deletion.
 QPixmap groupButtonPicture(bool rename)

@@ -46,12 +46,6 @@ QPixmap exportPicture()
     return p;
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 Label* label(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h)
 {
@@ -215,14 +209,11 @@ void frmПрайс::exportPriceList()
     setStatusText(QStringLiteral("Запуск Excel! Подождите, пожалуйста..."));
     WaitCursor wait;
     // The price-list layout needs the section the window was opened in; another window may have
-    // moved the section since, and gets it back afterwards.
-    const QString section = Shared.MenuSection;
-    Shared.MenuSection = modes::kSectionService;
+    // moved the section since.
     Shared.ReportKind.clear();
     Shared.OperationMode = modes::kPriceList;
     Shared.CurrentControl = MSFlexGrid1;
-    ExportGridToExcel();
-    Shared.MenuSection = section;
+    ExportGridToExcelUnder(modes::kSectionService);
     wait.release();
     setStatusText(QString());
 }

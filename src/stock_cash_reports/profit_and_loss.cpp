@@ -18,12 +18,6 @@ using namespace forms;
 
 namespace {
 
-template <class T>
-T* named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
 
 // The sum shown in a group grid's cell, or none when the cell holds no money text.
 std::optional<db::Money> shownSum(const FlexGrid& grid, int row)
@@ -280,15 +274,12 @@ void frmКасса::exportStatement()
 {
     WaitCursor wait;
     // The statement always goes out under its own title, whichever window set the context last.
-    const QString section = Shared.MenuSection;
-    Shared.MenuSection = modes::kSectionCash;
     Shared.ReportKind.clear();
     Shared.OperationMode.clear();
     Shared.CurrentControl = MSFОтчет;
     Shared.FromControl = DTPicker1;
     Shared.ToControl = DTPicker2;
-    ExportGridToExcel();
-    Shared.MenuSection = section;
+    ExportGridToExcelUnder(modes::kSectionCash);
 }
 
 void frmКасса::closeStatementFrame()

@@ -63,7 +63,6 @@ void registerReportsWindow() { registerForm<frmОтчет>(); }
 frmОтчет::frmОтчет()
 {
     (void)kRegistered;
-    auto named = [](QWidget* w, const char* name) { w->setObjectName(QString::fromUtf8(name)); };
     auto blueLabel = [this](const QString& caption, int l, int t, int w, int h) {
         auto* label = new Label(this);
         label->setCaption(caption);
@@ -224,15 +223,11 @@ void frmОтчет::Command2_Click()
         return;
     }
     WaitCursor wait;
-    // The title goes by the report section; the cash book may have moved the section since, and
-    // gets it back afterwards.
-    const QString section = Shared.MenuSection;
-    Shared.MenuSection = modes::kSectionReports;
+    // The title goes by the report section; the cash book may have moved the section since.
     Shared.CurrentControl = MSFОтчет;
     Shared.FromControl = DTPicker1;
     Shared.ToControl = DTPicker2;
-    ExportGridToExcel();
-    Shared.MenuSection = section;
+    ExportGridToExcelUnder(modes::kSectionReports);
 }
 
 void frmОтчет::Command3_Click()

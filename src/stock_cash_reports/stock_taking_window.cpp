@@ -37,12 +37,6 @@ constexpr OleColor kLeftCellText = 8; // not quite black, as the cells have alwa
 constexpr OleColor kEnteredCell = vbRed;
 constexpr OleColor kHelpButtonFace = 0x00FFFFC0;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 void paintEditing(FlexGrid* g)
 {

@@ -52,6 +52,25 @@ protected:
         CardTest::TearDown();
     }
 
+    // The invoice list as the toolbar opens it, with a type of invoice chosen.
+    frmПрайс* invoiceList(const QString& type)
+    {
+        shell::ToolbarButtonMenuClick("Накладные");
+        frmПрайс* list = forms::loadedForm<frmПрайс>();
+        if (list)
+            choose(list->Combo1, type);
+        return list;
+    }
+    // The row of the invoice list that shows this invoice number, or -1.
+    static int listRowOf(const frmПрайс& list, int number)
+    {
+        int row = -1;
+        for (int r = 1; r < list.MSFlexGrid1->Rows(); ++r)
+            if (list.MSFlexGrid1->TextMatrix(r, 1) == QString::number(number))
+                row = r;
+        return row;
+    }
+
     frmНакладные* toolbarItem(const QString& key)
     {
         shell::ToolbarButtonMenuClick(key);
@@ -310,14 +329,9 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheInvoiceListHasALineDeletedAndAnotherCha
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
     forms::Registry::instance().UnloadAll();
 
-    shell::ToolbarButtonMenuClick("Накладные");
-    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    frmПрайс* list = invoiceList("Расходная");
     ASSERT_NE(list, nullptr);
-    choose(list->Combo1, "Расходная");
-    int listRow = -1;
-    for (int r = 1; r < list->MSFlexGrid1->Rows(); ++r)
-        if (list->MSFlexGrid1->TextMatrix(r, 1) == QString::number(saleNumber))
-            listRow = r;
+    const int listRow = listRowOf(*list, saleNumber);
     ASSERT_GT(listRow, 0) << forms_test::gridRows(*list->MSFlexGrid1).join('\n').toStdString();
     clickCell(list->MSFlexGrid1, listRow, 1);
     inv = forms::loadedForm<frmНакладные>();
@@ -673,10 +687,8 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     ASSERT_EQ(cashRow("Д"), QStringLiteral("%1|Доход от списания|60|Ф").arg(today));
     forms::Registry::instance().UnloadAll();
 
-    shell::ToolbarButtonMenuClick("Накладные");
-    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    frmПрайс* list = invoiceList("По результатам ревизии");
     ASSERT_NE(list, nullptr);
-    choose(list->Combo1, "По результатам ревизии");
     ASSERT_EQ(forms_test::gridRows(*list->MSFlexGrid1).mid(1),
               (QStringList{" | 2 | " + forms::FormatShortDate(QDate::currentDate()) + " | Списание | СКЛАД | 28,00",
                            " | 3 | " + forms::FormatShortDate(QDate::currentDate()) + " | Приход | СКЛАД | 90,00"}));
@@ -760,10 +772,8 @@ TEST_F(TradingDay, ATransferOpenedFromTheListAfterAPurchaseIsChangedOnBothWareho
     purchase("Унты", "1", "30", "40");  // the context is a purchase again
     forms::Registry::instance().UnloadAll();
 
-    shell::ToolbarButtonMenuClick("Накладные");
-    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    frmПрайс* list = invoiceList("Внутренняя");
     ASSERT_NE(list, nullptr);
-    choose(list->Combo1, "Внутренняя");
     ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 1), QString::number(transferNumber));
     clickCell(list->MSFlexGrid1, 1, 1);
     inv = forms::loadedForm<frmНакладные>();
@@ -793,11 +803,9 @@ TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
     purchase("Валенки", "5", "10", "14", true);
     sale("Валенки", "1");
     forms::Registry::instance().UnloadAll();
-    shell::ToolbarButtonMenuClick("Накладные");
-    frmПрайс* list = forms::loadedForm<frmПрайс>();
-    ASSERT_NE(list, nullptr);
     // A sale looked at first: the list leaves its operation for the debt.
-    choose(list->Combo1, "Расходная");
+    frmПрайс* list = invoiceList("Расходная");
+    ASSERT_NE(list, nullptr);
     clickCell(list->MSFlexGrid1, 1, 1);
     inv = forms::loadedForm<frmНакладные>();
     ASSERT_NE(inv, nullptr);
@@ -848,14 +856,9 @@ TEST_F(TradingDay, ABuyersReturnOpenedWithThePurchasesIsNotEnteredAgainAsAPurcha
     ASSERT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|14|Ф").arg(QDate::currentDate().toString(Qt::ISODate)));
     forms::Registry::instance().UnloadAll();
 
-    shell::ToolbarButtonMenuClick("Накладные");
-    frmПрайс* list = forms::loadedForm<frmПрайс>();
+    frmПрайс* list = invoiceList("Приходная");
     ASSERT_NE(list, nullptr);
-    choose(list->Combo1, "Приходная");
-    int listRow = -1;
-    for (int r = 1; r < list->MSFlexGrid1->Rows(); ++r)
-        if (list->MSFlexGrid1->TextMatrix(r, 1) == QString::number(returnNumber))
-            listRow = r;
+    const int listRow = listRowOf(*list, returnNumber);
     ASSERT_GT(listRow, 0);
     clickCell(list->MSFlexGrid1, listRow, 1);
     inv = forms::loadedForm<frmНакладные>();

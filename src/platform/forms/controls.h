@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 class QShortcut;
 
@@ -454,5 +455,22 @@ private:
     int interval_ = 0;
     bool enabled_ = true;
 };
+
+// A control given its name (windows and the shell find controls by it).
+template <class T>
+T* named(T* control, const char* name)
+{
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+
+// A new named control placed in twips inside its parent.
+template <class T, class... A>
+T* make(QWidget* parent, const char* name, int left, int top, int width, int height, A&&... args)
+{
+    T* w = named(new T(parent, std::forward<A>(args)...), name);
+    w->Move(left, top, width, height);
+    return w;
+}
 
 } // namespace forms

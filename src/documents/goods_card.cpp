@@ -10,6 +10,7 @@
 #include "platform/files/paths.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
+#include "shell/help_window.h"
 #include "shared/codes.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
@@ -596,6 +597,5 @@ void frmИнфтов::Command7_Click()
 
 void frmИнфтов::ShowHelp(const QString& topic)
 {
-    Shared.HelpTopic = topic;
-    card_calls::ShowHelpWindow();
+    ::ShowHelp(topic);
 }

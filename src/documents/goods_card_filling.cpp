@@ -154,17 +154,3 @@ InvoiceControls invoiceWindow()
     need(w.Text2, "Text2");
     return w;
 }
-
-namespace card_calls {
-
-void ShowHelpWindow()
-{
-    forms::Registry& r = forms::Registry::instance();
-    const QString help = QStringLiteral("frmСправка");
-    if (!r.knows(help))
-        return;
-    r.Load(help);
-    r.Show(help);
-}
-
-} // namespace card_calls

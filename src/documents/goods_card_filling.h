@@ -36,8 +36,3 @@ struct InvoiceControls {
 };
 // Throws std::runtime_error when the invoice window or one of these controls is missing.
 InvoiceControls invoiceWindow();
-
-namespace card_calls {
-// Shows the help window on Shared.HelpTopic, when the program has one.
-void ShowHelpWindow();
-} // namespace card_calls

@@ -4,6 +4,7 @@
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/wait_cursor.h"
+#include "shell/help_window.h"
 #include "shared/codes.h"
 #include "shared/lookups.h"
 #include "shared/shared_variables.h"
@@ -17,7 +18,6 @@ namespace {
 const bool kRegistered = (forms::registerForm<frmИстория>(), true);
 
 const QString kInvoiceWindow = QStringLiteral("frmНакладные");
-const QString kHelpWindow = QStringLiteral("frmСправка");
 
 constexpr forms::OleColor kGrey = 14737632; // red, green and blue 224
 constexpr int kCols = 16;
@@ -123,10 +123,7 @@ frmИстория::frmИстория()
     Command1->setFontName(QStringLiteral("MS Sans Serif"));
     Command1->setFontSize(9.75);
     Command1->setFontBold(true);
-    Command1->Click += [] {
-        Shared.HelpTopic = QStringLiteral("История");
-        forms::Registry::instance().Show(kHelpWindow);
-    };
+    Command1->Click += [] { ShowHelp(QStringLiteral("История")); };
 
     MSFИстория->MouseDown += [this](int button, int shift, double x, double y) {
         MSFИстория_MouseDown(button, shift, x, y);

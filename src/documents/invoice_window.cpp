@@ -237,14 +237,8 @@ frmНакладные::frmНакладные()
     Command2->Click += [this] { print(); };
     Command3->Click += [] { showWindow(kCounterparties); };
     Command4->Click += [] { showWindow(kCounterparties); };
-    Command5->Click += [] {
-        Shared.HelpTopic = Shared.OperationMode;
-        forms::Show<frmСправка>();
-    };
-    Command6->Click += [] {
-        Shared.HelpTopic = QStringLiteral("Смена цены продажи");
-        forms::Show<frmСправка>();
-    };
+    Command5->Click += [] { ShowHelp(Shared.OperationMode); };
+    Command6->Click += [] { ShowHelp(QStringLiteral("Смена цены продажи")); };
     MSFНакладная->MouseDown += [this](int button, int, double, double) { gridMouseDown(button); };
     MSFСетка->MouseDown += [this](int button, int, double, double) {
         if (button == vbRightButton)

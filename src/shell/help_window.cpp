@@ -45,3 +45,14 @@ void frmСправка::Form_Load()
     } catch (const std::exception&) {
     }
 }
+
+void ShowHelp(const QString& topic)
+{
+    Shared.HelpTopic = topic;
+    forms::Registry& r = forms::Registry::instance();
+    const QString name = QString::fromUtf8(frmСправка::kFormName);
+    if (!r.knows(name))
+        forms::registerForm<frmСправка>();
+    r.Unload(name);
+    r.Show(name);
+}

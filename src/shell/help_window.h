@@ -14,3 +14,7 @@ public:
 protected:
     void Form_Load() override;
 };
+
+// Shows the help text of a topic. An open help window is loaded afresh, so it shows this topic and
+// not the one it had.
+void ShowHelp(const QString& topic);

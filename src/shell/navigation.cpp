@@ -5,6 +5,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/wait_cursor.h"
+#include "shell/help_window.h"
 #include "shared/codes.h"
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
@@ -236,8 +237,7 @@ void ToolbarButtonMenuClick(const QString& key)
         if (Shared.MsgAnswer == forms::vbOK)
             lifecycle::SwitchToBackupDatabase();
     } else if (key == QStringLiteral("НачалоРаботы")) {
-        Shared.HelpTopic = QStringLiteral("Основная справка");
-        win::Show(wnd::kHelp);
+        ShowHelp(QStringLiteral("Основная справка"));
     } else if (key == QStringLiteral("БлокСхема")) {
         win::Show(wnd::kMenuDiagram);
     } else if (key == QStringLiteral("Пароль")) {
@@ -393,8 +393,7 @@ void SchemeButtonClick(const QString& b)
     } else if (b == "Command16") {
         win::Reopen(wnd::kCashBook);
     } else if (b == "Command31") {
-        Shared.HelpTopic = QStringLiteral("Капитал в товаре");
-        win::Show(wnd::kHelp);
+        ShowHelp(QStringLiteral("Капитал в товаре"));
     } else if (b == "Command12" || b == "Command13" || b == "Command7" || b == "Command19"
                || b == "Command18") {
         win::Show(wnd::kCounterparties);

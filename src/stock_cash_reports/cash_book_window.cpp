@@ -132,10 +132,7 @@ frmКасса::frmКасса()
     Command1->Click += [this] { saveEntry(income()); };
     Command2->Click += [this] { saveEntry(expense()); };
     Command3->Click += [this] { applyPeriod(); };
-    Command4->Click += [] {
-        Shared.HelpTopic = QStringLiteral("Касса");
-        forms::Show<frmСправка>();
-    };
+    Command4->Click += [] { ShowHelp(QStringLiteral("Касса")); };
     for (const Side& s : {income(), expense()}) {
         FlexGrid* g = s.grid;
         ComboBox* combo = s.combo;

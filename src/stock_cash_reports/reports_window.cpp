@@ -233,11 +233,8 @@ void frmОтчет::Command2_Click()
 void frmОтчет::Command3_Click()
 {
     const QString& kind = Shared.ReportKind;
-    if (kind == modes::kSalesByWarehouse || kind == modes::kSalesByGroup)
-        Shared.HelpTopic = QStringLiteral("Реализация");
-    else
-        Shared.HelpTopic = Shared.OperationMode;
-    forms::Show<frmСправка>();
+    ShowHelp(kind == modes::kSalesByWarehouse || kind == modes::kSalesByGroup ? QStringLiteral("Реализация")
+                                                                              : Shared.OperationMode);
 }
 
 void frmОтчет::MSFПериод_Click() { PickRevisionPeriod(*this); }

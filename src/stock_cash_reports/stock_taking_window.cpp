@@ -5,6 +5,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
+#include "shell/help_window.h"
 #include "shared/codes.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
@@ -209,11 +210,7 @@ void frmОстатки::Form_Unload()
 
 void frmОстатки::showHelp(const QString& topic)
 {
-    Shared.HelpTopic = topic;
-    // Loaded afresh, so an open help window shows this topic and not the one it had.
-    Registry& r = Registry::instance();
-    r.Unload(shell::wnd::kHelp);
-    r.Show(shell::wnd::kHelp);
+    ShowHelp(topic);
 }
 
 // --- the party and its goods -----------------------------------------------------------------

@@ -74,12 +74,6 @@ QIcon cardIcon()
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
-bool isInvoiceMode(const QString& mode)
-{
-    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer || mode == modes::kReturnToSupplier ||
-           mode == modes::kReturnFromBuyer;
-}
-
 void layOutEmpty(FlexGrid* g)
 {
     g->Clear();
@@ -339,6 +333,8 @@ void frmИнфтов::Form_Load()
     } else {
         setCaption(QStringLiteral("Режим = ") + mode + Shared.CurrentWarehouse);
     }
+    CardMode = mode;
+    InvoiceWindow = forms::Registry::instance().find(QStringLiteral("frmНакладные"));
 
     if (mode == modes::kGoods) {
         Text8->setEnabled(false);
@@ -583,13 +579,8 @@ void frmИнфтов::FillSizeGridCombo()
 
 void frmИнфтов::Command7_Click()
 {
-    if (Shared.OperationMode == modes::kGoods) {
+    if (CardMode == modes::kGoods) {
         SaveCatalogueEdits(*this);
-        return;
-    }
-    if (!isInvoiceMode(Shared.OperationMode)) {
-        // The mode is emptied by a print; a line posted now would carry another operation's kind.
-        MsgBox(QStringLiteral("Строка не записана: операция не определена. Откройте накладную заново."), vbCritical);
         return;
     }
     PostLineFromGoodsCard(*this);

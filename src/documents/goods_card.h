@@ -6,6 +6,7 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
 
+#include <QPointer>
 #include <QString>
 
 class frmИнфтов : public forms::Form {
@@ -88,6 +89,10 @@ public:
 
     // The supplier of the picked item as the supplier box first showed it.
     QString OldSupplier;
+    // The operation the card was opened for, and the invoice window it posts lines to: another
+    // window may change the shared mode, and a reloaded invoice window shows another invoice.
+    QString CardMode;
+    QPointer<forms::Form> InvoiceWindow;
 
 protected:
     void Form_Load() override;

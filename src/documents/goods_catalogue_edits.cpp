@@ -129,6 +129,17 @@ void SaveCatalogueEdits(frmИнфтов& card)
     }
 
     try {
+        // The moved lines' number is theirs alone: an invoice window open meanwhile goes on with
+        // the number it shows.
+        struct KeepNumber {
+            int number = Shared.DocumentNumber;
+            QString dateText = Shared.DocumentDateText;
+            ~KeepNumber()
+            {
+                Shared.DocumentNumber = number;
+                Shared.DocumentDateText = dateText;
+            }
+        } keep;
         db::Transaction tx(mainDb());
         if (withSupplier)
             AssignNewDocumentNumber();

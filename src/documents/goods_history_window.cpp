@@ -1,5 +1,7 @@
 #include "documents/goods_history_window.h"
 
+#include "documents/invoice_window.h"
+
 #include "platform/db/conversions.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
@@ -223,7 +225,8 @@ void frmИстория::MSFИстория_MouseDown(int button, int, double, dou
         g.setCellBackColorAt(row, col, forms::vbHighlight);
         g.setCellForeColorAt(row, col, forms::vbWhite);
     }
-    LoadGoodsGridKind();
+    // The click reads nothing of the item's size grid; a goods card open beside the history keeps
+    // the size kind of its own item.
     if (g.Rows() == 1)
         return;
     openClickedInvoice(row, col);
@@ -233,22 +236,25 @@ void frmИстория::openClickedInvoice(int row, int col)
 {
     const forms::FlexGrid& g = *MSFИстория;
     const bool inGrid = row >= 0 && col >= 0;
-    Shared.DocumentNumber = 0;
+    // Nothing shared is set until an invoice is opened: the invoice window that stays open acts
+    // on its own invoice, and a click beside a number must not hand it another one.
+    int number = 0;
     try {
         if (inGrid)
-            Shared.DocumentNumber = db::CInt(g.TextMatrix(row, col));
+            number = db::CInt(g.TextMatrix(row, col));
     } catch (const db::ConversionError&) {
     }
-    Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {Shared.DocumentNumber});
 
     const NumberColumn* clicked = nullptr;
     for (const NumberColumn& n : kNumberColumns)
         if (n.col == col)
             clicked = &n;
-    if (Shared.DocumentNumber == 0 || !clicked || row < g.FixedRows()) {
+    if (number == 0 || !clicked || row < g.FixedRows()) {
         forms::MsgBox(QStringLiteral("Не введен номер накладной!").toUpper(), forms::vbExclamation);
         return;
     }
+    Shared.DocumentNumber = number;
+    Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {number});
     goods_history::InvoiceToOpen invoice;
     invoice.kindWord = QString::fromUtf8(clicked->kindWord);
     if (clicked->kind)
@@ -286,6 +292,8 @@ void OpenInvoice(const InvoiceToOpen& invoice)
     for (const char* name : {"Command1", "Command2"})
         if (auto* b = w->findChild<forms::CommandButton*>(QString::fromLatin1(name)))
             b->setEnabled(true);
+    if (auto* invoiceWindow = dynamic_cast<frmНакладные*>(w))
+        invoiceWindow->TakeShownInvoice();
 }
 
 } // namespace goods_history

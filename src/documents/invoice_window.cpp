@@ -227,17 +227,26 @@ frmНакладные::frmНакладные()
     DTPicker1->Change += [this] { dateRefresh(); };
     DTPicker1->Click += [this] { dateRefresh(); };
     Check1->Click += [this] {
+        ActOnShownInvoice();
         Shared.SortByName = Check1->Value() == 1;
         DrawInvoice();
         Shared.SortByName = false;
     };
-    Check2->Click += [this] { Shared.PaymentForm = Check2->Value() == 1 ? codes::kDeferred : codes::kPaid; };
-    Combo3->Click += [this] { ApplyPriceKindToGrid(*this); };
+    Check2->Click += [this] {
+        Shared.PaymentForm = Check2->Value() == 1 ? codes::kDeferred : codes::kPaid;
+        shown_.PaymentForm = Shared.PaymentForm;
+    };
+    Combo3->Click += [this] {
+        ActOnShownInvoice();
+        ApplyPriceKindToGrid(*this);
+    };
+    Combo1->LostFocus += [this] { partyTyped(Combo1); };
+    Combo2->LostFocus += [this] { partyTyped(Combo2); };
     Command1->Click += [this] { Hide(); };
     Command2->Click += [this] { print(); };
     Command3->Click += [] { showWindow(kCounterparties); };
     Command4->Click += [] { showWindow(kCounterparties); };
-    Command5->Click += [] { ShowHelp(Shared.OperationMode); };
+    Command5->Click += [this] { ShowHelp(shown_.operation.OperationMode); };
     Command6->Click += [] { ShowHelp(QStringLiteral("Смена цены продажи")); };
     MSFНакладная->MouseDown += [this](int button, int, double, double) { gridMouseDown(button); };
     MSFСетка->MouseDown += [this](int button, int, double, double) {
@@ -364,14 +373,104 @@ void frmНакладные::SetUpInvoiceForMode()
     Shared.ToParty = Combo2->Text();
     if (Shared.MenuSection == modes::kSectionOperations)
         AssignDocumentNumber();
+    takeShown();
     writeHeadline();
     DrawInvoice();
+    // A stored invoice shows the parties of its first line.
+    takeShown();
+}
+
+void frmНакладные::takeShown()
+{
+    shown_ = DocumentContext::fromShared();
+    shown_.FromParty = Combo1->Text();
+    shown_.ToParty = Combo2->Text();
+    shown_.PaymentDate = DTPicker2->Value();
+    shown_.PaymentForm = Check2->Value() == 1 ? codes::kDeferred : codes::kPaid;
+}
+
+void frmНакладные::TakeShownInvoice()
+{
+    takeShown();
+    // Openers put the invoice's date into the picker from code, which runs no handler.
+    shown_.DocumentDate = DTPicker1->Value();
+}
+
+void frmНакладные::ActOnShownInvoice()
+{
+    // The payment date has no handler of its own: it is read as it stands.
+    shown_.PaymentDate = DTPicker2->Value();
+    shown_.install();
+}
+
+namespace {
+
+// The index of the list item the name stands for, letter case aside; -1 when none.
+int listIndexOf(const ComboBox& box, const QString& name)
+{
+    for (int i = 0; i < box.ListCount(); ++i)
+        if (box.List(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool sameParty(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+void frmНакладные::partyTyped(ComboBox* box)
+{
+    const QString& shownParty = box == Combo1 ? shown_.FromParty : shown_.ToParty;
+    if (box->Text() == shownParty)
+        return;
+    const int index = listIndexOf(*box, box->Text());
+    if (index < 0)
+        return;
+    box->setText(box->List(index));
+    partyRefresh();
+}
+
+bool frmНакладные::PartiesUsable(PartyUse use)
+{
+    bool typed = false;
+    for (ComboBox* box : {Combo1, Combo2}) {
+        const QString text = box->Text();
+        const QString& shownParty = box == Combo1 ? shown_.FromParty : shown_.ToParty;
+        if (text == kAddPartyPrompt || text.trimmed().isEmpty()) {
+            if (use == PartyUse::Print && text == shownParty)
+                continue;
+            MsgBox(QStringLiteral("Определите Откого/Кому!"), vbExclamation);
+            return false;
+        }
+        const int index = listIndexOf(*box, text);
+        if (index < 0 && (use == PartyUse::Line || text != shownParty)) {
+            MsgBox(QStringLiteral("Контрагента \"%1\" нет в списке %2 Выберите его из списка или добавьте кнопкой "
+                                  "\"+\".")
+                       .arg(text, box == Combo1 ? QStringLiteral("ОТКОГО.") : QStringLiteral("КОМУ.")),
+                   vbCritical);
+            return false;
+        }
+        if (index >= 0 && text != shownParty) {
+            box->setText(box->List(index));
+            typed = true;
+        }
+    }
+    if (typed)
+        partyRefresh();
+    if (use == PartyUse::Line && sameParty(Combo1->Text(), Combo2->Text())) {
+        MsgBox(shown_.operation.OperationMode == modes::kTransfer
+                   ? QStringLiteral("Нельзя перемещать товар на тот же склад!")
+                   : QStringLiteral("ОТКОГО и КОМУ совпадают! Выберите другого контрагента."),
+               vbCritical);
+        return false;
+    }
+    return true;
 }
 
 void frmНакладные::writeHeadline()
 {
-    Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + Shared.InvoiceKindWord + QStringLiteral("  № ")
-                       + QString::number(Shared.DocumentNumber) + QStringLiteral("   от "));
+    Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + shown_.operation.InvoiceKindWord + QStringLiteral("  № ")
+                       + QString::number(shown_.DocumentNumber) + QStringLiteral("   от "));
 }
 
 void frmНакладные::DrawInvoice()
@@ -381,23 +480,31 @@ void frmНакладные::DrawInvoice()
     Shared.ToControl = Combo2;
     Shared.TotalControl = Text1;
     Shared.SumTotalControl = Text2;
-    Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {Shared.DocumentNumber});
+    Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {shown_.DocumentNumber});
     FillDocumentGrid();
 }
 
 void frmНакладные::partyRefresh()
 {
+    ActOnShownInvoice();
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     AssignDocumentNumber();
+    takeShown();
     writeHeadline();
     DrawInvoice();
 }
 
 void frmНакладные::dateRefresh()
 {
+    // The parties stay those the invoice was shown for; the boxes are not read again.
+    ActOnShownInvoice();
     Shared.DocumentDate = DTPicker1->Value();
     AssignDocumentNumber();
+    const QString from = shown_.FromParty, to = shown_.ToParty;
+    takeShown();
+    shown_.FromParty = from;
+    shown_.ToParty = to;
     writeHeadline();
     DrawInvoice();
 }
@@ -409,18 +516,18 @@ void frmНакладные::print()
         MsgBox(QStringLiteral("Пустую накладную не печатаю!"), vbCritical);
         return;
     }
+    if (!PartiesUsable(PartyUse::Print))
+        return;
     // The export lays out an invoice in the mode "Накладные" and leaves the mode empty; the
     // window goes on with its operation afterwards.
-    const QString operationMode = Shared.OperationMode;
+    ActOnShownInvoice();
     Shared.OperationMode = modes::kInvoices;
-    Shared.FromParty = Combo1->Text();
-    Shared.ToParty = Combo2->Text();
     Shared.CurrentControl = MSFНакладная;
     Shared.FromControl = DTPicker1;
     Shared.TotalControl = Text2;
     // The cash book may have moved the section meanwhile; its title would overwrite the head.
     ExportGridToExcelUnder(modes::kSectionOperations);
-    Shared.OperationMode = operationMode;
+    ActOnShownInvoice();
 }
 
 std::vector<MenuItem> frmНакладные::InvoiceMenu()
@@ -447,6 +554,7 @@ void frmНакладные::gridMouseDown(int button)
 void frmНакладные::selectLine()
 {
     WaitCursor wait;
+    ActOnShownInvoice();
     const int row = MSFНакладная->Row();
     Shared.ItemName = MSFНакладная->TextMatrix(row, 2);
     bool numeric = false;
@@ -486,29 +594,29 @@ void frmНакладные::popUpMenu()
         MsgBox(QStringLiteral("Определите Откого/Кому!"), vbExclamation);
         return;
     }
-    // The invoice list and the goods history fill the party boxes of a stored invoice, not the
-    // parties the line commands check and work with.
-    Shared.FromParty = Combo1->Text();
-    Shared.ToParty = Combo2->Text();
+    ActOnShownInvoice();
     const std::optional<QString> chosen =
         PopupMenu(InvoiceMenu(), this, ScreenWidth() / 2.0, MSFНакладная->CellTop() + 1800, true);
     wait.release();
-    if (chosen)
-        runMenuItem(*chosen);
+    if (!chosen)
+        return;
+    // The menu item acts on the invoice shown here, whatever another window left meanwhile.
+    ActOnShownInvoice();
+    runMenuItem(*chosen);
 }
 
 bool frmНакладные::addOrChangeRefused()
 {
-    if (Shared.OperationMode == modes::kTransfer && Shared.FromParty == Shared.ToParty) {
-        MsgBox(QStringLiteral("Нельзя перемещать товар на тот же склад!"), vbCritical);
-        return true;
-    }
-    if (Shared.InvoiceKindWord == QStringLiteral("ПО РЕВИЗИИ")) {
+    if (shown_.operation.InvoiceKindWord == QStringLiteral("ПО РЕВИЗИИ")) {
         MsgBox(QStringLiteral("В эти накладные нельзя вносить изменений! Можно только удалить строку накладной и "
                               "ввести остатки заново."),
                vbCritical);
         return true;
     }
+    if (!PartiesUsable(PartyUse::Line))
+        return true;
+    // A typed party taken as chosen has renumbered the invoice.
+    ActOnShownInvoice();
     return false;
 }
 
@@ -561,14 +669,15 @@ bool frmНакладные::addWouldMixKinds() const
 void frmНакладные::runMenuItem(const QString& name)
 {
     if (name == QStringLiteral("mnuДобавить")) {
+        if (addOrChangeRefused())
+            return;
         // A stored invoice opened with the operation of another one (a debt after a sale).
         if (addWouldMixKinds()) {
             MsgBox(QStringLiteral("В эту накладную здесь нельзя добавить строку: введите её в окне операции."),
                    vbExclamation);
             return;
         }
-        if (!addOrChangeRefused())
-            forms::Show<frmИнфтов>();
+        forms::Show<frmИнфтов>()->InvoiceWindow = this;
     } else if (name == QStringLiteral("mnuОплатить")) {
         if (Shared.SelectedLineCode == 0)
             MsgBox(QStringLiteral("Не выбран тоывар! Оплата не произведена."), vbCritical);
@@ -577,6 +686,9 @@ void frmНакладные::runMenuItem(const QString& name)
     } else if (name == QStringLiteral("mnuОплатитьНакладную")) {
         PayDocument();
     } else if (name == QStringLiteral("mnuИзменить")) {
+        // Nothing picked: nothing to change.
+        if (Shared.ItemName.isEmpty())
+            return;
         // A change deletes the line for re-entry on the goods card, which posts it under the
         // current operation. Opened from the goods history or as a debt that operation may be
         // none or another one, and the line would be lost or entered as something else.

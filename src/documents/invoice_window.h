@@ -7,6 +7,7 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
 #include "platform/forms/popup_menu.h"
+#include "shared/operation_context.h"
 
 #include <vector>
 
@@ -46,6 +47,23 @@ public:
     // Hands the window's controls to the grid filler with the shown number and redraws.
     void DrawInvoice();
 
+    // The invoice the window shows: its operation, parties, number, dates and payment form, as
+    // they were chosen here or set by the window that opened the invoice. Another window may
+    // change the shared variables meanwhile; what is written to this invoice goes by this.
+    const DocumentContext& ShownInvoice() const { return shown_; }
+    // Takes what an opener has just set up (the shared variables, the boxes, the date) as the
+    // invoice shown.
+    void TakeShownInvoice();
+    // Puts the shown invoice back into the shared variables before it is written to.
+    void ActOnShownInvoice();
+
+    // What the party boxes are checked for.
+    enum class PartyUse { Print, Line };
+    // A name typed into a party box that is in its list is taken as chosen (the invoice is
+    // renumbered and redrawn); a prompt or a name not in the list is refused with a message, and
+    // so, for a line, are two parties of one name. True when the boxes may be used.
+    bool PartiesUsable(PartyUse use);
+
     // The grid's pop-up menu, in order.
     static std::vector<forms::MenuItem> InvoiceMenu();
 
@@ -65,6 +83,10 @@ private:
     bool changeWouldMisplaceLine() const;
     bool addWouldMixKinds() const;
     void runMenuItem(const QString& name);
+    void partyTyped(forms::ComboBox* box);
+    void takeShown();
+
+    DocumentContext shown_;
 };
 
 // Makes the name "frmНакладные" of the window registry give this window.

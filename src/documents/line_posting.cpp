@@ -2,6 +2,7 @@
 
 #include "documents/goods_card.h"
 #include "documents/goods_card_filling.h"
+#include "documents/invoice_window.h"
 #include "documents/size_grid_entry.h"
 #include "platform/db/connection.h"
 #include "platform/db/conversions.h"
@@ -54,6 +55,36 @@ void requireProduct(db::Money price, int quantity)
     const std::int64_t raw = price.raw() < 0 ? -price.raw() : price.raw();
     if (q != 0 && raw > std::numeric_limits<std::int64_t>::max() / q)
         throw InputError{};
+}
+
+bool isInvoiceMode(const QString& mode)
+{
+    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer || mode == modes::kReturnToSupplier ||
+           mode == modes::kReturnFromBuyer;
+}
+
+// The invoice window the card was opened from, with its invoice's context put back into the
+// shared variables; nullptr (after a message) when the line has no invoice to go to.
+frmНакладные* invoiceToPostTo(frmИнфтов& card)
+{
+    auto* window = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
+    if (!window || window != forms::loadedForm<frmНакладные>()) {
+        // Closed or loaded afresh since (a counterparty was added): it shows another invoice.
+        MsgBox(QStringLiteral("Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
+                              "накладную и добавьте строку заново."),
+               vbCritical);
+        return nullptr;
+    }
+    window->ActOnShownInvoice();
+    if (!isInvoiceMode(Shared.OperationMode)) {
+        // The mode is emptied by a print; a line posted now would carry another operation's kind.
+        MsgBox(QStringLiteral("Строка не записана: операция не определена. Откройте накладную заново."), vbCritical);
+        return nullptr;
+    }
+    if (!window->PartiesUsable(frmНакладные::PartyUse::Line))
+        return nullptr;
+    window->ActOnShownInvoice();
+    return window;
 }
 
 void refuseSizes(frmИнфтов& card)
@@ -162,6 +193,9 @@ void SaveSellingPrice(frmИнфтов& card)
 
 void PostLineFromGoodsCard(frmИнфтов& card)
 {
+    frmНакладные* invoice = invoiceToPostTo(card);
+    if (!invoice)
+        return;
     const QString mode = Shared.OperationMode;
     if (Shared.IsNewGoods) {
         Shared.SizeGridName = card.Combo2->Text();
@@ -211,22 +245,14 @@ void PostLineFromGoodsCard(frmИнфтов& card)
         return;
     }
 
-    const InvoiceControls inv = invoiceWindow();
-    Shared.FromParty = inv.Combo1->Text();
-    Shared.ToParty = inv.Combo2->Text();
-    Shared.DocumentDate = inv.DTPicker1->Value();
-    Shared.PaymentDate = inv.DTPicker2->Value();
+    // Parties, number and dates are those the invoice window shows (put back above).
+    invoice->ActOnShownInvoice();
     Shared.ItemName = card.Text2->Text();
     Shared.Quantity = quantity;
     Shared.PurchasePrice = purchase;
     Shared.RetailPrice = retail;
     Shared.GoodsGroup = card.Combo1->Text();
     Shared.GoodsUnit = card.Combo4->Text();
-
-    if (mode == modes::kTransfer && Shared.FromParty == Shared.ToParty) {
-        MsgBox(QStringLiteral("Нельзя перемещать товар на тот же склад!"), vbCritical);
-        return;
-    }
 
     if (mode == modes::kPurchase) {
         Shared.CurrentWarehouse = Shared.ToParty;

@@ -1,5 +1,7 @@
 #include "stock_cash_reports/invoice_list.h"
 
+#include "documents/invoice_window.h"
+
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
@@ -125,18 +127,58 @@ int FillInvoiceList(FlexGrid& grid, const QString& type)
 std::optional<Operation> OperationFor(const QString& type, const QString& fromParty)
 {
     if (type == kIncoming)
-        return Operation{true, modes::kPurchase};
+        return Operation{true, modes::kPurchase, codes::kKindPurchase, {}};
     if (type == kOutgoing)
-        return Operation{false, modes::kSale};
+        return Operation{false, modes::kSale, codes::kKindSale, {}};
     if (type == kInternal)
-        return Operation{false, modes::kTransfer};
+        return Operation{false, modes::kTransfer, codes::kKindTransfer, {}};
     if (type == kRevision) {
         if (fromParty == codes::kFromShortage)
-            return Operation{false, modes::kSale};
+            return Operation{false, modes::kSale, codes::kKindSale, {}};
         if (fromParty == codes::kFromSurplus)
-            return Operation{true, modes::kPurchase};
+            return Operation{true, modes::kPurchase, codes::kKindPurchase, {}};
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The operation that posted a journal line of this kind, information and from party.
+std::optional<Operation> operationOfLine(const QString& kind, const QString& info, const QString& fromParty)
+{
+    if (kind == codes::kKindPurchase) {
+        if (info == codes::kInfoReturnFromBuyer && fromParty != codes::kFromSurplus)
+            return Operation{true, modes::kReturnFromBuyer, kind, {}};
+        return Operation{true, modes::kPurchase, kind, {}};
+    }
+    if (kind == codes::kKindSale) {
+        if (info == codes::kInfoReturnToSupplier && fromParty != codes::kFromShortage)
+            return Operation{false, modes::kReturnToSupplier, kind, {}};
+        return Operation{false, modes::kSale, kind, {}};
+    }
+    if (kind == codes::kKindTransfer)
+        return Operation{false, modes::kTransfer, kind, info == codes::kInfoReturn ? modes::kFromOutlet : QString()};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Operation> OperationForRow(const QString& type, const Row& row)
+{
+    if (type != kUnpaid)
+        return OperationFor(type, row.fromParty);
+    bool ok = false;
+    const int number = row.number.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    const db::Recordset rs = mainDb().query(
+        QStringLiteral("SELECT \"Вид\", \"Инфо\", \"Откого\" FROM \"Отчет\" WHERE \"Номер\" = ? AND \"ФормаОп\" = ? "
+                       "ORDER BY \"Код\" LIMIT 1"),
+        {number, codes::kDeferred});
+    if (rs.RecordCount() == 0)
+        return std::nullopt;
+    auto text = [&](int i) { return rs.Fields(i).isNull() ? QString() : rs.Fields(i).toString(); };
+    return operationOfLine(text(0), text(1), text(2));
 }
 
 bool ShowInvoice(const Row& row)
@@ -148,8 +190,12 @@ bool ShowInvoice(const Row& row)
     Shared.DocumentNumber = number;
     Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {number});
 
-    // Touching the window loads it: its load reads the context just set.
+    // Touching the window loads it: its load reads the context just set. One loaded for another
+    // operation lists that operation's parties, so it is loaded afresh.
     forms::Registry& registry = forms::Registry::instance();
+    if (const auto* loaded = forms::loadedForm<frmНакладные>();
+        loaded && loaded->ShownInvoice().operation.OperationMode != Shared.OperationMode)
+        step([&] { registry.Unload(kInvoiceWindow); });
     forms::Form* window = nullptr;
     step([&] { window = registry.Load(kInvoiceWindow); });
     if (!window)
@@ -190,6 +236,11 @@ bool ShowInvoice(const Row& row)
         Shared.SumTotalControl = control<forms::TextBox>(window, "Text2");
         if (Shared.DocumentGrid)
             FillDocumentGrid();
+    });
+    // What is written to the invoice from now on goes by what the window shows.
+    step([&] {
+        if (auto* invoiceWindow = dynamic_cast<frmНакладные*>(window))
+            invoiceWindow->TakeShownInvoice();
     });
     return true;
 }

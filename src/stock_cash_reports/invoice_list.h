@@ -32,6 +32,8 @@ int FillInvoiceList(forms::FlexGrid& grid, const QString& type);
 struct Operation {
     bool isIncoming = false;
     QString mode;
+    QString kind;              // OperationKind: the journal kind of the invoice's lines
+    QString transferDirection; // of a transfer back
 };
 // Nothing for the unpaid invoices (and a type the list does not know): the operation stays.
 std::optional<Operation> OperationFor(const QString& type, const QString& fromParty);
@@ -43,6 +45,10 @@ struct Row {
     QString fromParty;
     QString toParty;
 };
+
+// The operation a row's invoice opens under: an unpaid invoice (a debt of any kind) under that of
+// its own deferred lines, the other types by OperationFor. Nothing when it cannot be told.
+std::optional<Operation> OperationForRow(const QString& type, const Row& row);
 
 // Shows the invoice of the row in the invoice window, reached by its registered name: sets the
 // invoice's number and condition, loads the window when needed, enables its ">>" and print

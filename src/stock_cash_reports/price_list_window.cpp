@@ -250,12 +250,13 @@ void frmПрайс::gridMouseDown(int button)
     const invoice_list::Row row{g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3), g.TextMatrix(r, 4)};
     if (row.number.isEmpty())
         return;
-    if (const auto op = invoice_list::OperationFor(listedType_, row.fromParty)) {
+    // The operation is the invoice's own (a debt's from its lines): one left by an earlier window
+    // would open a purchase as a sale and mislabel a line entered again.
+    if (const auto op = invoice_list::OperationForRow(listedType_, row)) {
         Shared.IsIncoming = op->isIncoming;
         Shared.OperationMode = op->mode;
-        // A line entered again on this invoice takes its kind from here: the three modes are the
-        // kinds' own words, and a kind left by an earlier operation would mislabel it.
-        Shared.OperationKind = op->mode;
+        Shared.OperationKind = op->kind;
+        Shared.TransferDirection = op->transferDirection;
     }
     invoice_list::ShowInvoice(row);
 }

@@ -593,7 +593,7 @@ TEST_F(LinePosting, SellingPriceReachesTheLinesBetweenTheSamePartiesOnly)
 {
     support::addStockRow(db(), {.Мкод = "3", .Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "СКЛАД", .Кво = 1});
     const int same = support::addJournalLine(db(), {.Номер = 9, .Наименование = "Сапоги", .Кво = 2, .ЦенаР = money("5"), .Группа = "ОБУВЬ"});
-    const int other = support::addJournalLine(db(), {.Откого = "ДРУГОЙ", .Наименование = "Сапоги", .ЦенаР = money("5"), .Группа = "ОБУВЬ"});
+    const int other = support::addJournalLine(db(), {.Откого = "ДРУГОЙ", .Номер = 2, .Наименование = "Сапоги", .ЦенаР = money("5"), .Группа = "ОБУВЬ"});
     db().execute("INSERT INTO \"Цены\" (\"Мкод\", \"Наименование\", \"Цена\") VALUES ('3', 'Розница', ?)", {money("6")});
     frmИнфтов* card = cardOn("Сапоги", "1", "4", "120");
     card->Combo3->setText("Розница");

@@ -191,10 +191,11 @@ TEST_F(GoodsHistoryTest, ALeftClickOnANumberOpensThatInvoiceAndOtherCellsGiveThe
         {1, 7, 5, "ВНУТРЕННЯЯ", "Перемещение", 5},
         {1, 10, 10, "ПО РЕВИЗИИ", "~", 10},
         {1, 13, 11, "ПО РЕВИЗИИ", "~", 11},
-        {5, 1, 0, nullptr, "~", 0},  // empty cell of a shorter block
-        {1, 2, 0, nullptr, "~", 0},  // a date
-        {1, 3, 5, nullptr, "~", 0},  // a quantity stays in DocumentNumber
-        {0, 1, 0, nullptr, "~", 0},  // the heading
+        // Beside a number nothing is handed on: the number an open invoice window may use stays.
+        {5, 1, 77, nullptr, "~", 0},  // empty cell of a shorter block
+        {1, 2, 77, nullptr, "~", 0},  // a date
+        {1, 3, 77, nullptr, "~", 0},  // a quantity
+        {0, 1, 77, nullptr, "~", 0},  // the heading
     };
     open();
     for (const Case& c : cases) {
@@ -204,13 +205,15 @@ TEST_F(GoodsHistoryTest, ALeftClickOnANumberOpensThatInvoiceAndOtherCellsGiveThe
         messages.clear();
         Shared.OperationKind = Shared.InvoiceKindWord = QStringLiteral("~");
         Shared.DocumentNumber = 77;
-        Shared.SizeKind.clear();
+        Shared.SqlFilter = SqlCondition(QStringLiteral("\"Номер\" = ?"), {77});
+        Shared.SizeKind = QStringLiteral("F");
         click(c.row, c.col);
         EXPECT_EQ(Shared.DocumentNumber, c.number);
         ASSERT_EQ(Shared.SqlFilter.params.size(), 1u);
         EXPECT_EQ(Shared.SqlFilter.params.at(0).toInt(), c.number);
         EXPECT_EQ(Shared.OperationKind, c.kind);
-        EXPECT_EQ(Shared.SizeKind, "R");
+        // A goods card open beside the history keeps the size kind of its own item.
+        EXPECT_EQ(Shared.SizeKind, "F");
         if (!c.word) {
             EXPECT_EQ(messages.prompts(), QStringList{kNoNumber});
             EXPECT_EQ(messages.shown().at(0).style, forms::vbExclamation);

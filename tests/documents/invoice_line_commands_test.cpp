@@ -29,6 +29,12 @@ protected:
         // Other tests may leave stand-ins under the windows' names.
         registerInvoiceWindow();
         forms::registerForm<frmИнфтов>();
+        // The parties of the invoices below, so that their lines may be entered again.
+        int code = 1;
+        for (auto [name, type] : {std::pair{"Склад А", "Склад"}, std::pair{"Склад Б", "Склад"},
+                                  std::pair{"Покупатель", "Покупатель"}, std::pair{"Поставщик", "Поставщик"}})
+            support::addCounterparty(db(), {.Наименование = QString::fromUtf8(name), .Тип = QString::fromUtf8(type),
+                                            .Мкод = QString::number(code++)});
     }
 
     // An existing invoice opened as the invoice list opens it: context, number, then the window.
@@ -267,17 +273,17 @@ TEST_F(LineCommands, RefusalsAndRowsWithoutALine)
     EXPECT_EQ(lines(1), 1);
     EXPECT_FALSE(Shared.DeleteLineFlag);
 
-    // A transfer between the same boxes: change refused, delete not.
-    w->Combo2->setText(w->Combo1->Text());
+    // A transfer between the same boxes: change refused.
     click(1);
+    w->Combo2->setText(w->Combo1->Text());
     messages.clear();
     command(1, "mnuИзменить");
     EXPECT_EQ(messages.prompts(), QStringList{"Нельзя перемещать товар на тот же склад!"});
     EXPECT_EQ(lines(1), 1);
 
-    // Stock-taking invoices: change refused.
-    w->Combo2->setText(QStringLiteral("Склад Б"));
-    Shared.InvoiceKindWord = QStringLiteral("ПО РЕВИЗИИ");
+    // Stock-taking invoices: change refused, delete not.
+    open("Перемещение", "Перемещение", false, "ПО РЕВИЗИИ", 1);
+    click(1);
     messages.clear();
     command(1, "mnuИзменить");
     EXPECT_EQ(messages.prompts(),

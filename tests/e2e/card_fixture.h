@@ -3,6 +3,7 @@
 // over an invoice window, and helpers that act on the card as a user does.
 
 #include "documents/goods_card.h"
+#include "documents/invoice_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
@@ -14,39 +15,6 @@
 
 namespace support {
 
-// The invoice window as the goods card sees it: its parties, dates, headline, grid and totals.
-class InvoiceStandIn : public forms::Form {
-public:
-    InvoiceStandIn()
-    {
-        auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
-        Combo1 = new forms::ComboBox(this);
-        name(Combo1, "Combo1");
-        Combo2 = new forms::ComboBox(this);
-        name(Combo2, "Combo2");
-        DTPicker1 = new forms::DatePicker(this);
-        name(DTPicker1, "DTPicker1");
-        DTPicker2 = new forms::DatePicker(this);
-        name(DTPicker2, "DTPicker2");
-        Label1 = new forms::Label(this);
-        name(Label1, "Label1");
-        MSFНакладная = new forms::FlexGrid(this);
-        name(MSFНакладная, "MSFНакладная");
-        Text1 = new forms::TextBox(this);
-        name(Text1, "Text1");
-        Text2 = new forms::TextBox(this);
-        name(Text2, "Text2");
-    }
-    forms::ComboBox* Combo1;
-    forms::ComboBox* Combo2;
-    forms::DatePicker* DTPicker1;
-    forms::DatePicker* DTPicker2;
-    forms::Label* Label1;
-    forms::FlexGrid* MSFНакладная;
-    forms::TextBox* Text1;
-    forms::TextBox* Text2;
-};
-
 inline const QString kInvoiceForm = QStringLiteral("frmНакладные");
 
 class CardTest : public DbTest {
@@ -55,7 +23,7 @@ protected:
     {
         DbTest::SetUp();
         forms::Registry::instance().UnloadAll();
-        forms::Registry::instance().add(kInvoiceForm, [] { return new InvoiceStandIn; });
+        forms::registerForm<frmНакладные>();
         for (const char* g : {"ОБУВЬ", "ОДЕЖДА"})
             db().execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES (?)", {QString::fromUtf8(g)});
         for (const char* u : {"ШТ", "ПАРА"})
@@ -92,18 +60,21 @@ protected:
         Shared.OperationKind = mode == "Закупка" || mode == "Возврат покупателя" ? "Закупка" : transfer ? "Перемещение" : "Продажа";
         Shared.IsIncoming = mode == "Закупка" || mode == "Возврат покупателя";
         Shared.InvoiceKindWord = Shared.IsIncoming ? "ПРИХОДНАЯ" : transfer ? "НА ПЕРЕМЕЩЕНИЕ" : "РАСХОДНАЯ";
-        Shared.DocumentNumber = 1;
-        Shared.PaymentForm = "Ф";
-        auto* inv = invoice();
-        inv->Combo1->setText(from);
-        inv->Combo2->setText(to);
+        Shared.MenuSection = "Операции";
+        Shared.ConsigneeScheme.clear();
+        Shared.TransferDirection.clear();
+        forms::Unload<frmНакладные>();
+        auto* inv = forms::Show<frmНакладные>();
+        // The user's choices: the parties from the lists (typed where the mode lists none) and the day.
+        for (auto [box, party] : {std::pair{inv->Combo1, from}, std::pair{inv->Combo2, to}}) {
+            box->setText(party);
+            box->Click.fire();
+        }
         inv->DTPicker1->setValue(QDate(2004, 6, 3));
+        inv->DTPicker1->Change.fire();
         inv->DTPicker2->setValue(QDate(2004, 6, 3));
     }
-    InvoiceStandIn* invoice()
-    {
-        return static_cast<InvoiceStandIn*>(forms::Registry::instance().Load(kInvoiceForm));
-    }
+    frmНакладные* invoice() { return forms::form<frmНакладные>(); }
 
     frmИнфтов* openCard()
     {

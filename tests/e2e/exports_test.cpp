@@ -465,7 +465,8 @@ TEST_F(Exports, InvoicePrintedAfterTheCashBookWasOpenedBesideItIsStillAnInvoice)
     EXPECT_EQ(rowText(s, 11, 3), (QStringList{"№", "Наименование", "Ед.изм"}));
     EXPECT_EQ(s.textAt(14, 2), QStringLiteral("ИТОГО:"));
     EXPECT_EQ(s.columnWidth(2), 3500.0 / 110);
-    EXPECT_EQ(Shared.MenuSection, modes::kSectionCash);
+    // The window goes on with its own operation.
+    EXPECT_EQ(Shared.OperationMode, modes::kPurchase);
 }
 
 TEST_F(Exports, LongInvoiceContinuesOnANumberedSheetWithTheTotalAtItsEnd)

@@ -798,12 +798,12 @@ TEST_F(TradingDay, ATransferOpenedFromTheListAfterAPurchaseIsChangedOnBothWareho
     EXPECT_EQ(count("Касса"), 2);
 }
 
-TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
+TEST_F(TradingDay, ADebtOpenedAfterASaleOpensAsThePurchaseItIs)
 {
     purchase("Валенки", "5", "10", "14", true);
     sale("Валенки", "1");
     forms::Registry::instance().UnloadAll();
-    // A sale looked at first: the list leaves its operation for the debt.
+    // A sale looked at first leaves its operation in the shared context.
     frmПрайс* list = invoiceList("Расходная");
     ASSERT_NE(list, nullptr);
     clickCell(list->MSFlexGrid1, 1, 1);
@@ -812,35 +812,30 @@ TEST_F(TradingDay, ADebtOpenedAfterASaleTakesNoSaleLineAndKeepsItsPurchaseLine)
     inv->Command1->Press();
     choose(list->Combo1, "Долги по оплате");
     clickCell(list->MSFlexGrid1, 1, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
     ASSERT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    EXPECT_EQ(inv->Caption(), QStringLiteral("НАКЛАДНЫЕ  Режим: Закупка"));
+    EXPECT_TRUE(Shared.IsIncoming);
 
-    // Entered again it would become a sale: refused, the purchase stays as it is.
-    clickCell(inv->MSFНакладная, 1, 2);
-    messages.answer(forms::vbOK);
-    invoiceMenu(1, "mnuИзменить");
-    EXPECT_EQ(messages.prompts(),
-              QStringList{"Эту строку здесь изменить нельзя: удалите её и введите заново в окне операции."});
-    messages.clear();
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND ФормаОп = 'О'").toInt(), 1);
-    EXPECT_EQ(stock("Валенки", "СКЛАД"), 4);
-    EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
-    invoiceMenu(1, "mnuДобавить");
-    EXPECT_EQ(messages.prompts(),
-              QStringList{"В эту накладную здесь нельзя добавить строку: введите её в окне операции."});
-    messages.clear();
-    EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
-
-    // By its type the same invoice is changed as the purchase it is.
-    inv->Command1->Press();
-    choose(list->Combo1, "Приходная");
-    clickCell(list->MSFlexGrid1, 1, 1);
+    // Changed, the line is entered again as the purchase it is, into the same invoice.
+    const int debtNumber = db().scalar("SELECT Номер FROM Отчет WHERE Вид = 'Закупка'").toInt();
     clickCell(inv->MSFНакладная, 1, 2);
     messages.answer(forms::vbOK);
     frmИнфтов* card = invoiceMenu(1, "mnuИзменить");
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"После удаления выделенной строки из накладной введите информацию заново. Продолжить?"});
     messages.clear();
     ASSERT_NE(card, nullptr);
     postOnCard(card, "Валенки", "6", "10", "14");
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Закупка' AND Кво = 6").toInt(), 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+    const db::Recordset line = db().query("SELECT Вид, Номер, Кво, Откого, Кому FROM Отчет WHERE Вид <> 'Продажа'");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toString(), "Закупка");
+    EXPECT_EQ(line[1].toInt(), debtNumber);
+    EXPECT_EQ(line[2].toInt(), 6);
+    EXPECT_EQ(line[3].toString(), "ПОСТАВЩИК");
+    EXPECT_EQ(line[4].toString(), "СКЛАД");
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
 }
 

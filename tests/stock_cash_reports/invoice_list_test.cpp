@@ -193,21 +193,27 @@ TEST_F(InvoiceList, PressedRowOpensItsInvoiceInTheInvoiceWindow)
     EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
 }
 
-TEST_F(InvoiceList, StockTakingRowsOpenAsSaleOrPurchaseAndDebtsKeepTheOperation)
+TEST_F(InvoiceList, StockTakingRowsOpenAsSaleOrPurchaseAndDebtsAsTheirLinesKind)
 {
     journal();
+    // A buyer's return not yet paid back.
+    support::addJournalLine(db(), {.Инфо = "Возврат от покупателя", .Откого = "ПОКУПАТЕЛЬ", .Номер = 9,
+                                   .ФормаОп = "О", .Наименование = "Сапоги"});
     open();
     const struct {
         const char* type;
         int number;
         bool incoming;
         const char* mode;
+        const char* kind;
     } cases[] = {
-        {"По результатам ревизии", 6, false, "Продажа"},
-        {"По результатам ревизии", 7, true, "Закупка"},
-        {"Расходная", 4, false, "Продажа"},
-        {"Внутренняя", 5, false, "Перемещение"},
-        {"Долги по оплате", 8, true, "Перемещение"},  // as the row before left them
+        {"По результатам ревизии", 6, false, "Продажа", "Продажа"},
+        {"По результатам ревизии", 7, true, "Закупка", "Закупка"},
+        {"Расходная", 4, false, "Продажа", "Продажа"},
+        {"Внутренняя", 5, false, "Перемещение", "Перемещение"},
+        // Debts open as their own lines were posted, whatever the row before left.
+        {"Долги по оплате", 8, true, "Закупка", "Закупка"},
+        {"Долги по оплате", 9, true, "Возврат покупателя", "Закупка"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -215,14 +221,16 @@ TEST_F(InvoiceList, StockTakingRowsOpenAsSaleOrPurchaseAndDebtsKeepTheOperation)
         press(rowOf(c.number));
         EXPECT_EQ(Shared.DocumentNumber, c.number);
         EXPECT_EQ(Shared.OperationMode, QString::fromUtf8(c.mode));
+        EXPECT_EQ(Shared.IsIncoming, c.incoming);
         // The kind of a line entered again follows the operation.
-        EXPECT_EQ(Shared.OperationKind, QString::fromUtf8(c.mode));
+        EXPECT_EQ(Shared.OperationKind, QString::fromUtf8(c.kind));
         ASSERT_NE(invoice(), nullptr);
         EXPECT_TRUE(invoice()->Label1->Caption().contains(QStringLiteral(" № %1 ").arg(c.number)));
-        Shared.IsIncoming = true;  // what the next row must leave alone when it is a debt
-        Shared.OperationKind = QStringLiteral("Перемещение");
+        // What another window may leave before the next row is pressed.
+        Shared.IsIncoming = false;
+        Shared.OperationKind = Shared.OperationMode = QStringLiteral("Перемещение");
     }
-    EXPECT_EQ(invoice()->Label1->Caption(), QStringLiteral("НАКЛАДНАЯ ДОЛГИ ПО ОПЛАТЕ  № 8   от "));
+    EXPECT_EQ(invoice()->Label1->Caption(), QStringLiteral("НАКЛАДНАЯ ДОЛГИ ПО ОПЛАТЕ  № 9   от "));
 }
 
 TEST_F(InvoiceList, PressOpensNothingOutsideTheServiceSectionOrWithoutAnInvoice)

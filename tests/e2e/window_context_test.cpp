@@ -1,0 +1,246 @@
+// Windows open side by side write only to what they show: a value one window leaves in the shared
+// context never redirects another window's payment, deletion or posting.
+#include "e2e/trading_day_fixture.h"
+
+namespace {
+
+using support::money;
+
+class WindowContext : public support::TradingDay {
+protected:
+    void SetUp() override
+    {
+        TradingDay::SetUp();
+        support::addCounterparty(db(), {.Наименование = "ТОРГОВЕЦ", .Тип = "Поставщик", .Мкод = "5"});
+    }
+
+    std::int64_t scalar(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toInt64(); }
+    std::int64_t linesOf(int number) { return scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {number}); }
+    std::int64_t deferredOf(int number)
+    {
+        return scalar("SELECT count(*) FROM Отчет WHERE Номер = ? AND ФормаОп = 'О'", {number});
+    }
+    QString headlineNumber() const
+    {
+        const QString caption = inv->Label1->Caption();
+        const int at = caption.indexOf(QStringLiteral("№ "));
+        return caption.mid(at + 2).section(' ', 0, 0);
+    }
+
+    // Two deferred purchases, to two warehouses: invoice 1 of Валенки, invoice 2 of one Унты.
+    void twoDeferredPurchases()
+    {
+        purchase("Валенки", "5", "10", "14", true);
+        first = Shared.DocumentNumber;
+        toolbarItem("Закупка");
+        choose(inv->Combo2, "МАГАЗИН");
+        click(inv->Check2);
+        postOnCard(invoiceMenu(1, "mnuДобавить"), "Унты", "1", "30", "40");
+        second = Shared.DocumentNumber;
+        ASSERT_NE(first, second);
+        forms::Registry::instance().UnloadAll();
+    }
+
+    // The catalogue card on Унты, its history, and invoice 2 opened from the history's number.
+    frmИстория* secondInvoiceFromTheHistory()
+    {
+        shell::ToolbarButtonMenuClick("Товар");
+        catalogue = forms::loadedForm<frmИнфтов>();
+        EXPECT_NE(catalogue, nullptr);
+        chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+        clickCell(catalogue->MSFТовар, rowOf(catalogue, "Унты"), 1);
+        click(catalogue->Command2);
+        frmИстория* history = forms::loadedForm<frmИстория>();
+        EXPECT_NE(history, nullptr);
+        clickCell(history->MSFИстория, 1, 1);
+        inv = forms::loadedForm<frmНакладные>();
+        EXPECT_NE(inv, nullptr);
+        EXPECT_EQ(headlineNumber(), QString::number(second));
+        return history;
+    }
+
+    void payWholeInvoice()
+    {
+        messages.answer(forms::vbOK);
+        invoiceMenu(1, "mnuОплатитьНакладную");
+        messages.clear();
+    }
+
+    int first = 0;
+    int second = 0;
+    frmИнфтов* catalogue = nullptr;
+};
+
+TEST_F(WindowContext, AClickBesideANumberInTheHistoryLeavesTheOpenInvoiceItsOwn)
+{
+    twoDeferredPurchases();
+    frmИстория* history = secondInvoiceFromTheHistory();
+    ASSERT_NE(history, nullptr);
+
+    // The quantity cell "1": a message, and nothing handed to the invoice window.
+    ASSERT_EQ(history->MSFИстория->TextMatrix(1, 3), "1");
+    clickCell(history->MSFИстория, 1, 3);
+    EXPECT_EQ(messages.prompts(), QStringList{"НЕ ВВЕДЕН НОМЕР НАКЛАДНОЙ!"});
+    messages.clear();
+
+    payWholeInvoice();
+    EXPECT_EQ(deferredOf(second), 0);
+    EXPECT_EQ(deferredOf(first), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Касса WHERE ФормаОп = 'О'"), 1);
+
+    // Deleting deletes the shown invoice's line; a second press finds only the blank row.
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+    EXPECT_EQ(linesOf(second), 0);
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 2);
+    EXPECT_EQ(headlineNumber(), QString::number(second));
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить выделенную строку?", "Нельзя удалить пустую строку!"}));
+    messages.clear();
+    EXPECT_EQ(linesOf(first), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+}
+
+TEST_F(WindowContext, ASupplierChangedInTheCatalogueLeavesTheOpenInvoiceItsNumber)
+{
+    twoDeferredPurchases();
+    ASSERT_NE(secondInvoiceFromTheHistory(), nullptr);
+
+    // Валенки move to another supplier, under a number of their own.
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    ASSERT_EQ(catalogue->Combo6->Text(), "ПОСТАВЩИК");
+    catalogue->Combo6->setText("ТОРГОВЕЦ");
+    messages.answer(forms::vbOK);
+    click(catalogue->Command7);
+    messages.clear();
+    const int moved = int(scalar("SELECT Номер FROM Отчет WHERE Наименование = 'Валенки'"));
+    ASSERT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Откого = 'ТОРГОВЕЦ'"), 1);
+    ASSERT_NE(moved, second);
+
+    payWholeInvoice();
+    EXPECT_EQ(deferredOf(second), 0);
+    EXPECT_EQ(deferredOf(moved), 1);
+    EXPECT_EQ(headlineNumber(), QString::number(second));
+}
+
+TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsNothing)
+{
+    purchase("Валенки", "5", "10", "14");
+    const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
+    const std::int64_t stockRows = scalar("SELECT count(*) FROM Товары");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+
+    // "+" beside ОТКОГО, a new supplier saved: the invoice window goes and comes back afresh.
+    click(inv->Command3);
+    auto* parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_NE(parties, nullptr);
+    parties->Command5->Press();
+    // A type chosen reloads the window.
+    parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Combo2->setText("АРТЕЛЬ");
+    parties->Command1->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    messages.clear();
+    forms::loadedForm<frmКонтрагенты>()->Command4->Press();
+    ASSERT_NE(forms::loadedForm<frmНакладные>(), nullptr);
+
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "2");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Строка не записана: накладная, для которой открыта карточка, закрыта. "
+                                              "Откройте накладную и добавьте строку заново."});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Товары"), stockRows);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Касса"), 1);
+}
+
+TEST_F(WindowContext, ATypedPartyActsAsChosenWhenListedAndIsRefusedOtherwise)
+{
+    purchase("Валенки", "5", "10", "14");
+    const int shown = Shared.DocumentNumber;
+
+    // Typed, not chosen: a listed name renumbers the invoice, and the line goes between the two.
+    inv->Combo1->setText("торговец");
+    inv->Combo1->LostFocus.fire();
+    EXPECT_EQ(inv->Combo1->Text(), "ТОРГОВЕЦ");
+    EXPECT_NE(headlineNumber(), QString::number(shown));
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "2");
+    const db::Recordset line = db().query("SELECT Откого, Кому, Номер FROM Отчет WHERE Кво = 2");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toString(), "ТОРГОВЕЦ");
+    EXPECT_EQ(line[1].toString(), "СКЛАД");
+    EXPECT_NE(line[2].toInt(), shown);
+    EXPECT_EQ(linesOf(shown), 1);
+    EXPECT_EQ(inv->Combo1->Text(), "ТОРГОВЕЦ");
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 4), "2");
+
+    // A card left open, and a name or a prompt typed that no list holds: nothing is written.
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "3");
+    const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
+    const struct {
+        forms::ComboBox* box;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {inv->Combo1, "НЕКТО", "Контрагента \"НЕКТО\" нет в списке ОТКОГО. Выберите его из списка или добавьте кнопкой \"+\"."},
+        {inv->Combo2, "ПОСТАВЩИК", "Контрагента \"ПОСТАВЩИК\" нет в списке КОМУ. Выберите его из списка или добавьте кнопкой \"+\"."},
+        {inv->Combo2, "Добавьте контрагента ->>>", "Определите Откого/Кому!"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        const QString before = r.box->Text();
+        r.box->setText(QString::fromUtf8(r.text));
+        r.box->LostFocus.fire();
+        click(card->Command7);
+        inv->Command2->Press();
+        EXPECT_EQ(messages.prompts(), QStringList(2, QString::fromUtf8(r.message)));
+        messages.clear();
+        forms::PopupScript menus;
+        menus.choose(QStringLiteral("mnuДобавить"));
+        clickCell(inv->MSFНакладная, 1, 2, Qt::RightButton);
+        EXPECT_EQ(messages.prompts(), QStringList{QString::fromUtf8(r.message)});
+        messages.clear();
+        EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+        EXPECT_EQ(scalar("SELECT count(*) FROM Товары WHERE Склад NOT IN ('СКЛАД', 'МАГАЗИН')"), 0);
+        r.box->setText(before);
+    }
+}
+
+TEST_F(WindowContext, AnOperationBetweenOnePartyOnBothSidesIsRefused)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Продажа");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    choose(inv->Combo2, "СКЛАД");
+    const QString message = QStringLiteral("ОТКОГО и КОМУ совпадают! Выберите другого контрагента.");
+
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "1");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{message});
+    messages.clear();
+    invoiceMenu(1, "mnuДобавить");
+    EXPECT_EQ(messages.prompts(), QStringList{message});
+    messages.clear();
+
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Продажа'"), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Касса WHERE Статья = 'Выручка'"), 0);
+}
+
+} // namespace

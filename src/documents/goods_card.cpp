@@ -286,6 +286,8 @@ void frmИнфтов::connectHandlers()
 
 void frmИнфтов::Form_Load()
 {
+    CardMode = Shared.OperationMode;
+    CardSection = Shared.MenuSection;
     setWindowIcon(cardIcon());
     Shared.IsNewGoods = false;
     setLeft(400);
@@ -333,7 +335,6 @@ void frmИнфтов::Form_Load()
     } else {
         setCaption(QStringLiteral("Режим = ") + mode + Shared.CurrentWarehouse);
     }
-    CardMode = mode;
     InvoiceWindow = forms::Registry::instance().find(QStringLiteral("frmНакладные"));
 
     if (mode == modes::kGoods) {
@@ -354,7 +355,7 @@ void frmИнфтов::Form_Load()
 
 void frmИнфтов::Form_Activate()
 {
-    Frame4->setEnabled(Shared.OperationMode == modes::kGoods);
+    Frame4->setEnabled(CardMode == modes::kGoods);
 }
 
 void frmИнфтов::Combo1_Click()
@@ -385,7 +386,7 @@ void frmИнфтов::FillGoodsList()
     g->setTextMatrix(0, 2, QStringLiteral("Всего"));
     g->setColAlignment(1, flexAlignLeftCenter);
 
-    const bool allWarehouses = Shared.OperationMode == modes::kGoods && Shared.MenuSection == modes::kSectionService;
+    const bool allWarehouses = CardMode == modes::kGoods && CardSection == modes::kSectionService;
     const db::Recordset rs =
         allWarehouses
             ? mainDb().query(QStringLiteral("SELECT \"Наименование\", sum(\"Кво\") AS \"Кв\" FROM \"Товары\" "
@@ -430,7 +431,7 @@ void frmИнфтов::PickCurrentItem()
     ShowGoodsCard();
 
     Command7->setEnabled(false);
-    if (Shared.OperationMode == modes::kGoods) {
+    if (CardMode == modes::kGoods) {
         Command7->setEnabled(true);
         Text8->hide();
         Combo6->show();
@@ -512,7 +513,7 @@ void frmИнфтов::Combo5_Click()
 void frmИнфтов::Check2_Click()
 {
     if (Check2->Value() == 1) {
-        if (Shared.OperationMode == modes::kGoods) {
+        if (CardMode == modes::kGoods) {
             if (Combo5->Text() == kWarehousePrompt) {
                 MsgBox(QStringLiteral("Не выбран склад!"), vbInformation);
                 Check2->setValue(0);

@@ -89,9 +89,10 @@ public:
 
     // The supplier of the picked item as the supplier box first showed it.
     QString OldSupplier;
-    // The operation the card was opened for, and the invoice window it posts lines to: another
+    // The operation and section the card was opened for, and the invoice window it posts lines to: another
     // window may change the shared mode, and a reloaded invoice window shows another invoice.
     QString CardMode;
+    QString CardSection;
     QPointer<forms::Form> InvoiceWindow;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "documents/goods_card.h"
 #include "documents/goods_card_filling.h"
+#include "documents/invoice_window.h"
 #include "documents/line_posting.h"
 #include "platform/db/connection.h"
 #include "platform/forms/message_box.h"
@@ -159,13 +160,16 @@ void DeletePriceName(frmИнфтов& card)
 
 void SavePriceValue(frmИнфтов& card)
 {
-    if (Shared.OperationMode != modes::kGoods) {
+    auto* invoice = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
+    if (card.CardMode != modes::kGoods && invoice && invoice == forms::loadedForm<frmНакладные>()) {
+        // The price reaches the item's lines between the parties of the invoice the card serves.
+        invoice->ActOnShownInvoice();
         SaveSellingPrice(card);
         return;
     }
-    // In the catalogue no invoice is open: the parties are what the last one left, and the
-    // warehouse whatever the stock view chose, so the code goes to every stock row of the item
-    // and no journal line takes the price.
+    // In the catalogue (or once the card's invoice is closed) no invoice is open: the parties are
+    // what the last one left, and the warehouse whatever the stock view chose, so the code goes to
+    // every stock row of the item and no journal line takes the price.
     db::Connection& c = mainDb();
     db::Transaction tx(c);
     if (Shared.ItemCode == codes::kNoItemCode) {

@@ -253,7 +253,20 @@ frmНакладные::frmНакладные()
         if (button == vbRightButton)
             MSFСетка->hide();
     };
+
+    PaymentWindow payment;
+    payment.owner = this;
+    payment.paymentDate = [this] { return DTPicker2->Value(); };
+    payment.showAgain = [this] {
+        Show();
+        Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + Shared.InvoiceKindWord + QStringLiteral("  № ")
+                           + QString::number(Shared.DocumentNumber) + QStringLiteral("    от  "));
+        DrawInvoice();
+    };
+    RegisterPaymentWindow(std::move(payment));
 }
+
+frmНакладные::~frmНакладные() { UnregisterPaymentWindow(this); }
 
 void frmНакладные::Form_Load()
 {

@@ -15,6 +15,7 @@ class frmНакладные : public forms::Form {
 public:
     static constexpr char kFormName[] = "frmНакладные";
     frmНакладные();
+    ~frmНакладные() override;
 
     forms::Label* Label1;
     forms::DatePicker* DTPicker1;

@@ -87,6 +87,27 @@ frmНакладные* invoiceToPostTo(frmИнфтов& card)
     return window;
 }
 
+// The code and size kind are those of the item the card shows: a counterparty picked, an invoice
+// printed or the stock valued meanwhile leaves the code and kind of something else behind.
+void takeItemOfCard(frmИнфтов& card)
+{
+    if (Shared.IsNewGoods) {
+        Shared.LookupTable = QStringLiteral("Товары");
+        NextItemCode();
+        return;
+    }
+    const db::Recordset rs = mainDb().query(
+        QStringLiteral("SELECT \"Мкод\", \"Размерность\", \"Сетка\" FROM \"Товары\" WHERE \"Группа\" = ? AND "
+                       "\"Наименование\" = ? ORDER BY \"Код\" LIMIT 1"),
+        {card.Combo1->Text(), card.Text2->Text()});
+    if (rs.RecordCount() == 0)
+        return;
+    Shared.ItemCode = rs.Fields(0).toString();
+    Shared.SizeKind = rs.Fields(1).toString();
+    if (Shared.SizeKind != codes::kNoGrid && !rs.Fields(2).isNull())
+        Shared.SizeGridName = rs.Fields(2).toString();
+}
+
 void refuseSizes(frmИнфтов& card)
 {
     card.Command7->setEnabled(true);
@@ -196,6 +217,7 @@ void PostLineFromGoodsCard(frmИнфтов& card)
     frmНакладные* invoice = invoiceToPostTo(card);
     if (!invoice)
         return;
+    takeItemOfCard(card);
     const QString mode = Shared.OperationMode;
     if (Shared.IsNewGoods) {
         Shared.SizeGridName = card.Combo2->Text();

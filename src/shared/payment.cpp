@@ -1,8 +1,6 @@
 #include "shared/payment.h"
 
-#include "documents/invoice_window.h"
 #include "platform/db/connection.h"
-#include "platform/forms/form.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
@@ -10,10 +8,19 @@
 
 namespace {
 
-// The payment date of the invoice window, also kept in PaymentDate.
-QDate takePaymentDate(frmНакладные& window)
+PaymentWindow& registered()
 {
-    Shared.PaymentDate = window.DTPicker2->Value();
+    static PaymentWindow w;
+    return w;
+}
+
+// The payment date of the invoice window, also kept in PaymentDate.
+QDate takePaymentDate()
+{
+    const PaymentWindow& w = registered();
+    if (!w.paymentDate)
+        throw db::Error(QStringLiteral("Окно накладной не открыто: оплата не произведена."));
+    Shared.PaymentDate = w.paymentDate();
     return Shared.PaymentDate;
 }
 
@@ -23,20 +30,25 @@ bool confirmed(const QString& question)
     return Shared.MsgAnswer == forms::vbOK;
 }
 
-void showInvoiceAgain(frmНакладные& window)
+void showInvoiceAgain()
 {
-    window.Show();
-    window.Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + Shared.InvoiceKindWord + QStringLiteral("  № ")
-                              + QString::number(Shared.DocumentNumber) + QStringLiteral("    от  "));
-    window.DrawInvoice();
+    if (registered().showAgain)
+        registered().showAgain();
 }
 
 } // namespace
 
+void RegisterPaymentWindow(PaymentWindow window) { registered() = std::move(window); }
+
+void UnregisterPaymentWindow(const QObject* owner)
+{
+    if (registered().owner == owner)
+        registered() = PaymentWindow();
+}
+
 void PayDocumentLine()
 {
-    frmНакладные& window = *forms::form<frmНакладные>();
-    const QDate day = takePaymentDate(window);
+    const QDate day = takePaymentDate();
     db::Connection& c = mainDb();
 
     // The key stays from the last click; the shown invoice may have changed since.
@@ -62,13 +74,12 @@ void PayDocumentLine()
               {day, codes::kPaid, Shared.SelectedLineCode});
     t.commit();
 
-    showInvoiceAgain(window);
+    showInvoiceAgain();
 }
 
 void PayDocument()
 {
-    frmНакладные& window = *forms::form<frmНакладные>();
-    const QDate day = takePaymentDate(window);
+    const QDate day = takePaymentDate();
     if (!confirmed(QStringLiteral("Дата оплаты = ") + forms::FormatShortDate(day) + QStringLiteral(". Оплатить?")))
         return;
 
@@ -86,5 +97,5 @@ void PayDocument()
               {day, codes::kPaid, Shared.DocumentNumber});
     t.commit();
 
-    showInvoiceAgain(window);
+    showInvoiceAgain();
 }

@@ -217,6 +217,28 @@ TEST_F(WindowContext, ATypedPartyActsAsChosenWhenListedAndIsRefusedOtherwise)
     }
 }
 
+TEST_F(WindowContext, AnItemPostedAfterAPrintKeepsItsOwnCode)
+{
+    excel::OpenScript opened;
+    purchase("Валенки", "5", "10", "14");
+    const QString code = db().scalar("SELECT Мкод FROM Товары WHERE Наименование = 'Валенки'").toString();
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "2");
+
+    // The print looks up the parties' details, codes included.
+    inv->Command2->Press();
+    ASSERT_EQ(opened.opened().size(), 1u);
+    ASSERT_NE(Shared.ItemCode, code);
+    click(card->Command7);
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT Кво FROM Товары WHERE Наименование = 'Валенки'"), 7);
+    EXPECT_EQ(db().query("SELECT DISTINCT Мкод FROM Товары").RecordCount(), 1);
+    EXPECT_EQ(db().query("SELECT DISTINCT Мкод FROM Цены").rows().front().at(0).toString(), code);
+}
+
 TEST_F(WindowContext, AnOperationBetweenOnePartyOnBothSidesIsRefused)
 {
     purchase("Валенки", "5", "10", "14");

@@ -235,8 +235,11 @@ TEST_F(WindowContext, AnItemPostedAfterAPrintKeepsItsOwnCode)
     click(card->Command7);
     EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
     EXPECT_EQ(scalar("SELECT Кво FROM Товары WHERE Наименование = 'Валенки'"), 7);
-    EXPECT_EQ(db().query("SELECT DISTINCT Мкод FROM Товары").RecordCount(), 1);
-    EXPECT_EQ(db().query("SELECT DISTINCT Мкод FROM Цены").rows().front().at(0).toString(), code);
+    for (const char* table : {"Товары", "Цены"}) {
+        const db::Recordset codes = db().query(QStringLiteral("SELECT DISTINCT Мкод FROM %1").arg(QString::fromUtf8(table)));
+        ASSERT_EQ(codes.RecordCount(), 1) << table;
+        EXPECT_EQ(codes[0].toString(), code) << table;
+    }
 }
 
 TEST_F(WindowContext, AnOperationBetweenOnePartyOnBothSidesIsRefused)

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <iterator>
+
 namespace {
 
 const bool kRegistered = (forms::registerForm<frmКонтрагенты>(), true);
@@ -71,6 +73,9 @@ QPixmap telephonePicture()
     return p;
 }
 
+const char* const kAddressPrompts[] = {"Индекс", "Страна", "Город", "Улица", "Дом", "Квартира", "Факс"};
+const char* const kBankPrompts[] = {"Наименование банка", "Город", "Расчетный счет", "Коррсчет", "БИК", "ИНН", "КПП"};
+
 } // namespace
 
 frmКонтрагенты::State& frmКонтрагенты::state()
@@ -132,13 +137,10 @@ frmКонтрагенты::frmКонтрагенты()
     Text15 = box(Frame3, "Text15", 5280, 1080, 1815);
 
     // The prompts stand in the boxes themselves: there are no labels.
-    const std::pair<forms::TextBox*, const char*> prompts[] = {
-        {Text2, "Индекс"}, {Text3, "Страна"}, {Text4, "Город"}, {Text8, "Улица"}, {Text5, "Дом"},
-        {Text6, "Квартира"}, {Text7, "Факс"}, {Text9, "Наименование банка"}, {Text10, "Город"},
-        {Text11, "Расчетный счет"}, {Text12, "Коррсчет"}, {Text13, "БИК"}, {Text1, "ИНН"}, {Text15, "КПП"},
-    };
-    for (const auto& [t, prompt] : prompts)
-        t->setText(QString::fromUtf8(prompt));
+    forms::TextBox* address[] = {Text2, Text3, Text4, Text8, Text5, Text6, Text7};
+    for (std::size_t i = 0; i < std::size(address); ++i)
+        address[i]->setText(QString::fromUtf8(kAddressPrompts[i]));
+    showBankPrompts();
     Combo1->setText(QStringLiteral("Телефон"));
 
     // A click into any of the fifteen boxes empties it; the user types the value anew.
@@ -212,10 +214,12 @@ void frmКонтрагенты::ShowCounterparty()
                        "ORDER BY \"Ключ\" LIMIT 1"),
         {Combo2->Text(), state().SelectedType});
     if (party.RecordCount() == 0) {
+        shownCode.clear();
         Combo1->Clear();
         return;
     }
-    Shared.ItemCode = party.Fields(0).toString();
+    shownCode = party.Fields(0).toString();
+    Shared.ItemCode = shownCode;
     Combo2->setText(party.Fields(1).toString());
     forms::TextBox* address[] = {Text2, Text3, Text4, Text8, Text5, Text6, Text7};
     for (int i = 0; i < 7; ++i)
@@ -224,21 +228,32 @@ void frmКонтрагенты::ShowCounterparty()
     const db::Recordset bank = c.query(
         QStringLiteral("SELECT \"Банк\", \"Город\", \"Расчетный\", \"Корр\", \"БИК\", \"ИНН\", \"КПП\" "
                        "FROM \"Реквизиты\" WHERE \"Мкод\" = ? ORDER BY \"Ключ\" LIMIT 1"),
-        {Shared.ItemCode});
+        {shownCode});
+    // Without bank details the boxes show their prompts, not what the counterparty shown before
+    // had: a change would store that onto this one.
     if (bank.RecordCount() > 0) {
         forms::TextBox* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text1, Text15};
         for (int i = 0; i < 7; ++i)
             boxes[i]->setText(bank.Fields(i).toString());
+    } else {
+        showBankPrompts();
     }
 
     Combo1->Clear();
     const db::Recordset phones = c.query(
-        QStringLiteral("SELECT \"Телефон\" FROM \"Телефон\" WHERE \"Мкод\" = ? ORDER BY \"Ключ\""), {Shared.ItemCode});
+        QStringLiteral("SELECT \"Телефон\" FROM \"Телефон\" WHERE \"Мкод\" = ? ORDER BY \"Ключ\""), {shownCode});
     if (phones.RecordCount() > 0) {
         Combo1->setText(phones.rows().front().at(0).toString());
         for (const auto& row : phones.rows())
             Combo1->AddItem(row.at(0).toString());
     }
+}
+
+void frmКонтрагенты::showBankPrompts()
+{
+    forms::TextBox* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text1, Text15};
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        boxes[i]->setText(QString::fromUtf8(kBankPrompts[i]));
 }
 
 void frmКонтрагенты::Command4_Click()

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class frmКонтрагенты : public forms::Form {
 public:
     static constexpr char kFormName[] = "frmКонтрагенты";
@@ -68,7 +70,14 @@ public:
     void ShowCounterparty();
 
     // Record operations (counterparty_records.cpp).
-    void CheckCounterpartyName();
+    // The code a save or a telephone number goes to: a fresh one for a name that no counterparty
+    // of the type bears (`stored` false), else the stored counterparty's. Empty when the name is
+    // refused as a duplicate; the message has been shown.
+    struct PartyCode {
+        QString code;
+        bool stored = false;
+    };
+    std::optional<PartyCode> CheckCounterpartyName();
     void SaveCounterparty();
     void Command1_Click();
     void Command2_Click();
@@ -83,6 +92,15 @@ protected:
 private:
     void chooseType(const QString& type);
     void Combo2_Click();
+    void showBankPrompts();
+    // Whether the boxes show the counterparty of `code`; when not, `refusal` is completed and
+    // shown. Every write to a stored counterparty asks this first, so that neither a code left
+    // in ItemCode nor a name picked without showing it can redirect the write.
+    bool showsCounterparty(const QString& code, const QString& refusal);
+
+    // Мкод of the counterparty whose rows the boxes show; empty while they show none. A reload
+    // starts it afresh, as it does the boxes.
+    QString shownCode;
 };
 
 namespace counterparties_window {

@@ -125,7 +125,7 @@ bool openedFromInvoice() { return Shared.OperationMode != counterparties_window:
 
 } // namespace
 
-void frmКонтрагенты::CheckCounterpartyName()
+std::optional<frmКонтрагенты::PartyCode> frmКонтрагенты::CheckCounterpartyName()
 {
     State& s = state();
     s.IsDuplicate = false;
@@ -134,35 +134,52 @@ void frmКонтрагенты::CheckCounterpartyName()
     if (!code) {
         Shared.LookupTable = QStringLiteral("Контрагенты");
         NextItemCode();
-    } else if (s.IsAddMode) {
+        return PartyCode{Shared.ItemCode, false};
+    }
+    if (s.IsAddMode) {
         forms::MsgBox(QStringLiteral("Такой контрагент уже есть! Введите другое наименование."), forms::vbCritical);
         s.IsDuplicate = true;
-    } else {
-        Shared.ItemCode = *code;
+        return std::nullopt;
     }
+    Shared.ItemCode = *code;
+    return PartyCode{*code, true};
+}
+
+bool frmКонтрагенты::showsCounterparty(const QString& code, const QString& refusal)
+{
+    if (code == shownCode)
+        return true;
+    forms::MsgBox(refusal + QStringLiteral("Контрагент не выбран."), forms::vbCritical);
+    return false;
 }
 
 void frmКонтрагенты::SaveCounterparty()
 {
     State& s = state();
-    CheckCounterpartyName();
-    if (s.IsDuplicate)
+    const std::optional<PartyCode> party = CheckCounterpartyName();
+    if (!party)
         return;
+    const QString refused = QStringLiteral("Запись не произведена! ");
     if (Text14->Text().isEmpty()) {
-        forms::MsgBox(QStringLiteral("Запись не произведена! Не определен тип контрагента."), forms::vbCritical);
+        forms::MsgBox(refused + QStringLiteral("Не определен тип контрагента."), forms::vbCritical);
         return;
     }
     // A nameless counterparty cannot be picked again, and a rename to nothing would blank the
     // parties of the journal.
     if (Combo2->Text().trimmed().isEmpty()) {
-        forms::MsgBox(QStringLiteral("Запись не произведена! Не введено название контрагента."), forms::vbCritical);
+        forms::MsgBox(refused + QStringLiteral("Не введено название контрагента."), forms::vbCritical);
         return;
     }
-    // A change needs a counterparty to change: without one the renames would hit whatever
-    // journal lines bear OldName.
-    if (!s.IsAddMode && !counterparty_records::findCode(s.OldName, s.SelectedType)) {
-        forms::MsgBox(QStringLiteral("Запись не произведена! Такого контрагента нет."), forms::vbCritical);
-        return;
+    if (!s.IsAddMode) {
+        // A change needs a counterparty to change: without one the renames would hit whatever
+        // journal lines bear OldName.
+        if (!party->stored) {
+            forms::MsgBox(refused + QStringLiteral("Такого контрагента нет."), forms::vbCritical);
+            return;
+        }
+        // The boxes are written into the counterparty they show, and no other.
+        if (!showsCounterparty(party->code, refused))
+            return;
     }
 
     counterparty_records::Details d;
@@ -183,9 +200,9 @@ void frmКонтрагенты::SaveCounterparty()
     d.ИНН = Text1->Text();
     d.КПП = Text15->Text();
     if (s.IsAddMode)
-        counterparty_records::insertCounterparty(Shared.ItemCode, d);
+        counterparty_records::insertCounterparty(party->code, d);
     else
-        counterparty_records::updateCounterparty(Shared.ItemCode, s.OldName, d);
+        counterparty_records::updateCounterparty(party->code, s.OldName, d);
 
     forms::MsgBox(QStringLiteral("Запись произведена! "), forms::vbInformation);
     // "Закрыть" then loads the invoice window afresh, with the new party in its lists.
@@ -218,13 +235,16 @@ void frmКонтрагенты::Command3_Click()
     if (Shared.MsgAnswer != forms::vbOK || Combo2->Text() == counterparties_window::kNamePrompt)
         return;
     // The counterparty shown is the one of the chosen type; names repeat across types.
+    const QString refused = QStringLiteral("Запись не удалена! ");
     const std::optional<QString> code = counterparty_records::findCode(Combo2->Text(), state().SelectedType);
     if (!code) {
-        forms::MsgBox(QStringLiteral("Запись не удалена! Такого контрагента нет."), forms::vbCritical);
+        forms::MsgBox(refused + QStringLiteral("Такого контрагента нет."), forms::vbCritical);
         return;
     }
+    if (!showsCounterparty(*code, refused))
+        return;
     Shared.ItemCode = *code;
-    counterparty_records::deleteCounterparty(Shared.ItemCode);
+    counterparty_records::deleteCounterparty(*code);
     forms::MsgBox(QStringLiteral("Запись удалена!"), forms::vbInformation);
     if (openedFromInvoice()) {
         forms::Registry& r = forms::Registry::instance();
@@ -240,6 +260,9 @@ void frmКонтрагенты::Command8_Click()
         forms::MsgBox(QStringLiteral("Забыли ввести номер телефона!"), forms::vbOKOnly);
         return;
     }
-    CheckCounterpartyName();
-    counterparty_records::addTelephone(Shared.ItemCode, Combo1->Text());
+    // A fresh code waits for the counterparty being typed in; a stored one must be the one shown.
+    const std::optional<PartyCode> party = CheckCounterpartyName();
+    if (!party || (party->stored && !showsCounterparty(party->code, QStringLiteral("Запись не произведена! "))))
+        return;
+    counterparty_records::addTelephone(party->code, Combo1->Text());
 }

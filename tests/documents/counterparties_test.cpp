@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,17 @@ protected:
         addPhone("1", "22-22");
     }
 
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        // Key by key, Cyrillic included.
+        edit->clear();
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    // What the window can write, table by table.
+    QStringList stored() { return parties() + banks() + phones() + rows(QStringLiteral(
+        "SELECT \"Откого\" || '|' || \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")); }
+
     forms::MessageScript messages;
 };
 
@@ -190,7 +202,7 @@ TEST_F(CounterpartiesTest, ATypeWithoutCounterpartiesShowsPromptsAndKeepsTheCode
     EXPECT_EQ(Shared.ItemCode, "1");
 }
 
-TEST_F(CounterpartiesTest, PickingANameShowsItTypingDoesNotAndBankBoxesWithoutARowKeepTheirText)
+TEST_F(CounterpartiesTest, PickingANameShowsOnlyItsDataAndTypingDoesNotShow)
 {
     seedSuppliers();
     open();
@@ -199,8 +211,8 @@ TEST_F(CounterpartiesTest, PickingANameShowsItTypingDoesNotAndBankBoxesWithoutAR
     EXPECT_EQ(frmКонтрагенты::state().OldName, "Бета");
     EXPECT_EQ(Shared.ItemCode, "2");
     EXPECT_EQ(addressBoxes(), (QStringList{"", "", "Орёл", "", "", "", ""}));
-    // Бета has no bank row: the boxes keep Альфа's; it has no telephones.
-    EXPECT_EQ(bankBoxes().first(), "Тульский банк");
+    // Бета has neither bank details nor telephones: nothing of Альфа's stays in those boxes.
+    EXPECT_EQ(bankBoxes(), kBankPrompts);
     EXPECT_EQ(w()->Combo1->Text(), "");
     EXPECT_EQ(w()->Combo1->ListCount(), 0);
 
@@ -544,4 +556,120 @@ TEST_F(CounterpartiesTest, ASupplierAddedFromTheInvoiceWindowIsListedThereAfterC
     ASSERT_NE(invoice, nullptr);
     EXPECT_TRUE(invoice->isVisible());
     EXPECT_EQ(listOf(invoice->Combo1), QStringList{"Поставщик Б"});
+}
+
+TEST_F(CounterpartiesTest, AChangeToACounterpartyWithoutBankDetailsStoresNoneOfTheOneShownBefore)
+{
+    seedSuppliers();
+    open();
+    press(&frmКонтрагенты::Command5); // Альфа shown, with its bank and telephones
+    pick(1);                          // then Бета, which has neither
+    click(w()->Text7);
+    type(w()->Text7->lineEdit(), QStringLiteral("77-77"));
+    press(&frmКонтрагенты::Command2);
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    EXPECT_EQ(parties().at(1), "2|Бета|Поставщик|||Орёл||||77-77");
+    // Бета's bank row holds the prompts it was shown with; Альфа's rows are as they were.
+    EXPECT_EQ(banks(), (QStringList{"1|Тульский банк|Тула|40702|30101|044|7701|7702",
+                                    "2|Наименование банка|Город|Расчетный счет|Коррсчет|БИК|ИНН|КПП"}));
+    EXPECT_EQ(phones(), (QStringList{"1|11-11", "1|22-22"}));
+
+    // Shown again, each shows its own.
+    press(&frmКонтрагенты::Command5);
+    EXPECT_EQ(bankBoxes().first(), "Тульский банк");
+    pick(1);
+    EXPECT_EQ(bankBoxes(), kBankPrompts);
+    EXPECT_EQ(w()->Text7->Text(), "77-77");
+}
+
+TEST_F(CounterpartiesTest, ATelephoneForANameThatIsAlreadyThereIsRefusedAndStoredNowhere)
+{
+    support::addCounterparty(db(), {.Наименование = "АЛЬФА", .Тип = "Поставщик", .Мкод = "1"});
+    support::addCounterparty(db(), {.Наименование = "БЕТА", .Тип = "Поставщик", .Мкод = "2"});
+    open();
+    press(&frmКонтрагенты::Command5);
+    // A refused add leaves the window in add mode, АЛЬФА shown again.
+    type(w()->Combo2->lineEdit(), QStringLiteral("БЕТА"));
+    press(&frmКонтрагенты::Command1);
+    ASSERT_EQ(w()->Combo2->Text(), "АЛЬФА");
+    ASSERT_EQ(Shared.ItemCode, "1");
+    messages.clear();
+
+    type(w()->Combo2->lineEdit(), QStringLiteral("БЕТА"));
+    type(w()->Combo1->lineEdit(), QStringLiteral("99-99"));
+    press(&frmКонтрагенты::Command8);
+    EXPECT_EQ(messages.prompts(), QStringList{"Такой контрагент уже есть! Введите другое наименование."});
+    EXPECT_TRUE(phones().empty());
+
+    // In change mode the number goes to the counterparty shown, whatever code another window
+    // has left in ItemCode since.
+    press(&frmКонтрагенты::Command5);
+    pick(1);
+    frmКонтрагенты::state().IsAddMode = false;
+    Shared.ItemCode = QStringLiteral("1");
+    type(w()->Combo1->lineEdit(), QStringLiteral("99-99"));
+    press(&frmКонтрагенты::Command8);
+    EXPECT_EQ(phones(), QStringList{"2|99-99"});
+}
+
+// Each step leaves a stored counterparty named in the window but its rows not in the boxes; the
+// write it would make is refused and nothing is stored.
+TEST_F(CounterpartiesTest, AWriteToACounterpartyTheBoxesDoNotShowIsRefused)
+{
+    seedSuppliers();
+    support::addJournalLine(db(), {.Откого = "Бета", .Кому = "Склад"});
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        forms::CommandButton* (frmКонтрагенты::*button);
+        QStringList prompts;
+    };
+    const QString notChosen = QStringLiteral("Запись не произведена! Контрагент не выбран.");
+    const std::vector<Case> cases{
+        {"a telephone after a change has reloaded the window",
+         [this] {
+             press(&frmКонтрагенты::Command5);
+             press(&frmКонтрагенты::Command2); // Альфа saved as shown
+             messages.clear();
+             type(w()->Combo1->lineEdit(), QStringLiteral("33-33"));
+         },
+         &frmКонтрагенты::Command8, {notChosen}},
+        {"a change after the type box was emptied and another name picked",
+         [this] {
+             press(&frmКонтрагенты::Command5);
+             click(w()->Text14);
+             pick(1); // Бета named, Альфа's rows still in the boxes
+             type(w()->Text14->lineEdit(), QStringLiteral("Поставщик"));
+         },
+         &frmКонтрагенты::Command2, {notChosen}},
+        {"a telephone in the same state",
+         [this] {
+             press(&frmКонтрагенты::Command5);
+             click(w()->Text14);
+             pick(1);
+             type(w()->Combo1->lineEdit(), QStringLiteral("33-33"));
+         },
+         &frmКонтрагенты::Command8, {notChosen}},
+        {"a delete with another stored name typed over the one shown",
+         [this] {
+             press(&frmКонтрагенты::Command5);
+             type(w()->Combo2->lineEdit(), QStringLiteral("Бета"));
+             messages.answer(forms::vbOK);
+         },
+         &frmКонтрагенты::Command3, {"Удалить контрагента?", "Запись не удалена! Контрагент не выбран."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Unload<frmКонтрагенты>();
+        frmКонтрагенты::resetState();
+        messages.clear();
+        open();
+        c.steps();
+        const QStringList before = stored();
+        press(c.button);
+        EXPECT_EQ(messages.prompts(), c.prompts);
+        if (!messages.shown().empty())
+            EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(stored(), before);
+    }
 }

@@ -152,6 +152,24 @@ protected:
         postOnCard(invoiceMenu(1, "mnuДобавить"), item, qty);
     }
 
+    // The goods card in the catalogue, the item of group ОБУВЬ picked, and its history.
+    frmИстория* historyOf(const QString& item, frmИнфтов** catalogueCard = nullptr)
+    {
+        shell::ToolbarButtonMenuClick("Товар");
+        frmИнфтов* card = forms::loadedForm<frmИнфтов>();
+        EXPECT_NE(card, nullptr);
+        if (!card)
+            return nullptr;
+        if (catalogueCard)
+            *catalogueCard = card;
+        chooseOnCard(card->Combo1, "ОБУВЬ");
+        clickCell(card->MSFТовар, rowOf(card, item), 1);
+        click(card->Command2);
+        frmИстория* history = forms::loadedForm<frmИстория>();
+        EXPECT_NE(history, nullptr);
+        return history;
+    }
+
     frmКасса* cashBook()
     {
         shell::ToolbarButtonClick("Касса");

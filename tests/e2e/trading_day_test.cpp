@@ -194,14 +194,7 @@ TEST_F(TradingDay, AnInvoiceOpenedFromTheGoodsHistoryHasItsLineDeletedButNotChan
     const int saleNumber = Shared.DocumentNumber;
     forms::Registry::instance().UnloadAll();
 
-    // The goods card in the catalogue, the item picked, its history.
-    shell::ToolbarButtonMenuClick("Товар");
-    frmИнфтов* card = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(card, nullptr);
-    chooseOnCard(card->Combo1, "ОБУВЬ");
-    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
-    click(card->Command2);
-    frmИстория* history = forms::loadedForm<frmИстория>();
+    frmИстория* history = historyOf("Валенки");
     ASSERT_NE(history, nullptr);
     forms::FlexGrid* hg = history->MSFИстория;
     ASSERT_EQ(hg->TextMatrix(1, 4), QString::number(saleNumber)) << forms_test::gridRows(*hg).join('\n').toStdString();

@@ -44,14 +44,9 @@ protected:
     // The catalogue card on Унты, its history, and invoice 2 opened from the history's number.
     frmИстория* secondInvoiceFromTheHistory()
     {
-        shell::ToolbarButtonMenuClick("Товар");
-        catalogue = forms::loadedForm<frmИнфтов>();
-        EXPECT_NE(catalogue, nullptr);
-        chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-        clickCell(catalogue->MSFТовар, rowOf(catalogue, "Унты"), 1);
-        click(catalogue->Command2);
-        frmИстория* history = forms::loadedForm<frmИстория>();
-        EXPECT_NE(history, nullptr);
+        frmИстория* history = historyOf("Унты", &catalogue);
+        if (!history)
+            return nullptr;
         clickCell(history->MSFИстория, 1, 1);
         inv = forms::loadedForm<frmНакладные>();
         EXPECT_NE(inv, nullptr);

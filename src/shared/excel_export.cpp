@@ -7,6 +7,7 @@
 #include "platform/forms/formats.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
+#include "shared/operation_context.h"
 #include "shared/shared_variables.h"
 
 #include <QStringList>
@@ -338,8 +339,7 @@ void ExportGridToExcel()
 
 void ExportGridToExcelUnder(const QString& section)
 {
-    const QString kept = Shared.MenuSection;
+    const KeepOperationContext kept;
     Shared.MenuSection = section;
     ExportGridToExcel();
-    Shared.MenuSection = kept;
 }

@@ -12,8 +12,9 @@
 
 // The whole export. A failure is told in a message box; the program goes on.
 void ExportGridToExcel();
-// The same under the given toolbar section, whatever window set the section last; the section
-// is put back afterwards, so the window that holds it keeps its context.
+// The same under the given toolbar section, whatever window set the section last. The whole
+// operation context (section, mode and report kind included) is put back afterwards, so the
+// calling window, and any other, keeps the context it acts on.
 void ExportGridToExcelUnder(const QString& section);
 
 // Steps of the export, called by it alone; they write to the active sheet of Shared.ExcelApp.

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "shared/lookups.h"
+#include "shared/operation_context.h"
 #include "shared/shared_variables.h"
 
 namespace {
@@ -42,4 +43,10 @@ void ComputeStockCapital()
         Shared.GoodsGroup = last[1].toString();
         LoadGoodsCard();
     }
+}
+
+void ComputeStockCapitalKeepingGoods()
+{
+    const KeepGoodsVariables goods;
+    ComputeStockCapital();
 }

@@ -10,29 +10,6 @@ namespace shell {
 
 namespace {
 
-// The goods variables the valuation overwrites.
-struct GoodsSnapshot {
-    QString ItemName, GoodsGroup, ItemCode, SizeKind, GoodsUnit, SizeGridName;
-    db::Money PurchasePrice, RetailPrice;
-
-    static GoodsSnapshot take()
-    {
-        return {Shared.ItemName, Shared.GoodsGroup, Shared.ItemCode, Shared.SizeKind,
-                Shared.GoodsUnit, Shared.SizeGridName, Shared.PurchasePrice, Shared.RetailPrice};
-    }
-    void restore() const
-    {
-        Shared.ItemName = ItemName;
-        Shared.GoodsGroup = GoodsGroup;
-        Shared.ItemCode = ItemCode;
-        Shared.SizeKind = SizeKind;
-        Shared.GoodsUnit = GoodsUnit;
-        Shared.SizeGridName = SizeGridName;
-        Shared.PurchasePrice = PurchasePrice;
-        Shared.RetailPrice = RetailPrice;
-    }
-};
-
 db::Money paidSum(const QString& code, const QString& leftOutArticle)
 {
     try {
@@ -48,23 +25,11 @@ db::Money paidSum(const QString& code, const QString& leftOutArticle)
 
 } // namespace
 
-void computeStockCapitalKeepingGoods()
-{
-    const GoodsSnapshot before = GoodsSnapshot::take();
-    try {
-        ComputeStockCapital();
-    } catch (...) {
-        before.restore();
-        throw;
-    }
-    before.restore();
-}
-
 CapitalFigures computeCapitalFigures()
 {
     Shared.Amount = db::Money();
     try {
-        computeStockCapitalKeepingGoods();
+        ComputeStockCapitalKeepingGoods();
     } catch (const std::exception&) {
         // The amount reached so far is shown.
     }

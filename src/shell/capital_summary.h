@@ -16,7 +16,4 @@ struct CapitalFigures {
 // as it was before (an open goods card must not post the last valued stock row).
 CapitalFigures computeCapitalFigures();
 
-// The stock valuation, with the shared goods variables it overwrites saved and put back.
-void computeStockCapitalKeepingGoods();
-
 } // namespace shell

@@ -89,7 +89,8 @@ public:
     void RenameCashGroup();
     void DeleteCashGroup();
     void FillCashGroups();
-    // Both group lists anew: income, then expense.
+    // Both group boxes anew, income then expense, whatever the profit and loss frame shows;
+    // the category the frame lists (ListKind) stays as the frame set it.
     void RefillGroups();
 
     // The profit and loss statement.

@@ -113,10 +113,17 @@ void frmКасса::FillCashGroups()
 
 void frmКасса::RefillGroups()
 {
+    // The refill is the book's own: it fills the two group boxes even while the profit and loss
+    // frame is or was open, and leaves the frame the category it lists, so that ">>" and "<<"
+    // go on counting that side.
+    const QString frameKind = ListKind;
+    FormState = QStringLiteral("Касса");
     ListKind = codes::kCashIncome;
     Combo1->Clear();
     FillCashGroups();
     ListKind = codes::kCashExpense;
     Combo2->Clear();
     FillCashGroups();
+    if (!frameKind.isEmpty())
+        ListKind = frameKind;
 }

@@ -7,6 +7,7 @@
 #include "shared/codes.h"
 #include "shared/excel_export.h"
 #include "shared/modes.h"
+#include "shared/operation_context.h"
 #include "shared/stock_capital.h"
 #include "stock_cash_reports/cash_book_window.h"
 
@@ -17,7 +18,6 @@
 using namespace forms;
 
 namespace {
-
 
 // The sum shown in a group grid's cell, or none when the cell holds no money text.
 std::optional<db::Money> shownSum(const FlexGrid& grid, int row)
@@ -248,7 +248,7 @@ void frmКасса::showStatement()
     Shared.Amount = db::Money();
     {
         WaitCursor wait;
-        ComputeStockCapital();
+        ComputeStockCapitalKeepingGoods();
     }
     MSFОтчет->show();
     MSFОтчет->raise();
@@ -273,7 +273,9 @@ void frmКасса::showStatement()
 void frmКасса::exportStatement()
 {
     WaitCursor wait;
-    // The statement always goes out under its own title, whichever window set the context last.
+    // The statement always goes out under its own title, whichever window set the context last;
+    // the context of that window is put back afterwards.
+    const KeepOperationContext others;
     Shared.ReportKind.clear();
     Shared.OperationMode.clear();
     Shared.CurrentControl = MSFОтчет;

@@ -56,6 +56,44 @@ int frameHeight()
 
 const bool kRegistered = (registerForm<frmОтчет>(), true);
 
+// The context a report opener hands over: the report section with a report kind under the
+// toolbar's or the scheme's mode, or the movement report's mode. Only the openers of this window
+// set it; the scheme's report buttons hand it over while the window is open, without loading
+// it again.
+bool handedToReports(const OperationContext& c)
+{
+    if (c.MenuSection != modes::kSectionReports)
+        return false;
+    if (c.OperationMode == modes::kRevisionAct)
+        return c.ReportKind.isEmpty();
+    const bool kind = c.ReportKind == modes::kStockByWarehouse || c.ReportKind == modes::kStockByGroup
+        || c.ReportKind == modes::kSalesByWarehouse || c.ReportKind == modes::kSalesByGroup;
+    const bool mode = c.OperationMode == modes::kStock || c.OperationMode == modes::kSales
+        || c.OperationMode == modes::kGraphic;
+    return kind && mode;
+}
+
+// A newer context an opener has handed over becomes the window's own.
+void takeHanded(OperationContext& own, const OperationContext& shared)
+{
+    if (handedToReports(shared))
+        own = shared;
+}
+
+// A handler's span under the window's own context; the shared context other windows hold is put
+// back when it ends.
+class OwnContext {
+public:
+    explicit OwnContext(OperationContext& own)
+    {
+        takeHanded(own, others_.saved());
+        own.install();
+    }
+
+private:
+    KeepOperationContext others_;
+};
+
 } // namespace
 
 void registerReportsWindow() { registerForm<frmОтчет>(); }
@@ -133,6 +171,9 @@ frmОтчет::frmОтчет()
     Command2->Click += [this] { Command2_Click(); };
     Command3->Click += [this] { Command3_Click(); };
     MSFПериод->Click += [this] { MSFПериод_Click(); };
+    // Every opener fills the box and sets its text right after setting the context, also when
+    // it finds the window open.
+    Combo1->Change += [this] { takeHanded(Context, OperationContext::fromShared()); };
 }
 
 void frmОтчет::Form_Load()
@@ -157,6 +198,7 @@ void frmОтчет::Form_Load()
     DTPicker1->setValue(today);
     DTPicker2->setValue(today);
 
+    Context = OperationContext::fromShared();
     const QString& kind = Shared.ReportKind;
     if (kind == modes::kStockByWarehouse || kind == modes::kStockByGroup) {
         DTPicker2->hide();
@@ -176,6 +218,7 @@ void frmОтчет::Form_Load()
 
 void frmОтчет::Command1_Click()
 {
+    const OwnContext own(Context);
     if (Shared.OperationMode == modes::kRevisionAct) {
         Shared.CurrentWarehouse = Combo1->Text();
         Shared.ReportKind.clear();
@@ -224,6 +267,7 @@ void frmОтчет::Command2_Click()
     }
     WaitCursor wait;
     // The title goes by the report section; the cash book may have moved the section since.
+    const OwnContext own(Context);
     Shared.CurrentControl = MSFОтчет;
     Shared.FromControl = DTPicker1;
     Shared.ToControl = DTPicker2;
@@ -232,12 +276,17 @@ void frmОтчет::Command2_Click()
 
 void frmОтчет::Command3_Click()
 {
+    const OwnContext own(Context);
     const QString& kind = Shared.ReportKind;
     ShowHelp(kind == modes::kSalesByWarehouse || kind == modes::kSalesByGroup ? QStringLiteral("Реализация")
                                                                               : Shared.OperationMode);
 }
 
-void frmОтчет::MSFПериод_Click() { PickRevisionPeriod(*this); }
+void frmОтчет::MSFПериод_Click()
+{
+    const OwnContext own(Context);
+    PickRevisionPeriod(*this);
+}
 
 namespace reports {
 

@@ -7,6 +7,7 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
 #include "platform/db/money.h"
+#include "shared/operation_context.h"
 
 #include <QDate>
 
@@ -39,6 +40,11 @@ public:
     static inline QDate OpeningEndDate;
     static inline QDate PeriodStartDate;
     static inline QDate PeriodEndDate;
+
+    // The report the window was opened for, taken at its load or from an opener that finds it
+    // open: its handlers act on it, whatever an export or another window has left in the shared
+    // variables since.
+    OperationContext Context;
 
     // The handlers, as a user's click runs them.
     void Command1_Click();

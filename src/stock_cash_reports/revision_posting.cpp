@@ -20,6 +20,13 @@ RevisionModeScope::RevisionModeScope() : saved_(Shared.OperationMode)
 
 RevisionModeScope::~RevisionModeScope() { Shared.OperationMode = saved_; }
 
+RevisionPostingScope::RevisionPostingScope(const QDate& date)
+{
+    Shared.OperationMode = modes::kStockTaking;
+    Shared.PaymentForm = codes::kPaid;
+    Shared.PaymentDate = date;
+}
+
 int leadingNumber(const QString& text)
 {
     constexpr int kCap = 10 * kMaxShort;
@@ -43,7 +50,7 @@ std::optional<int> PostCountedRemain(std::int64_t stockCode, int counted, const 
                                      forms::FlexGrid* newCounts, forms::FlexGrid* oldCounts)
 {
     RequireCountedRemain(counted);
-    const RevisionModeScope mode;
+    const RevisionPostingScope scope(date);
     db::Connection& c = mainDb();
     db::Transaction tx(c);
 

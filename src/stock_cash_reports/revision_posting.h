@@ -4,6 +4,8 @@
 // party with its cash entry, plus, for goods with a size grid, the changed cells' history. One
 // transaction: all of it is stored or none.
 
+#include "shared/operation_context.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,6 +29,20 @@ private:
     QString saved_;
 };
 
+// A revision posting's own context for its scope: the stock-taking mode, paid ("Ф") on the
+// line's own date. Everything of the document context another window holds (its operation,
+// parties, number, dates and payment form) is put back afterwards, so that an invoice window
+// left open goes on with its own document and its deferred payment.
+class RevisionPostingScope {
+public:
+    explicit RevisionPostingScope(const QDate& date);
+    RevisionPostingScope(const RevisionPostingScope&) = delete;
+    RevisionPostingScope& operator=(const RevisionPostingScope&) = delete;
+
+private:
+    KeepShared<DocumentContext> others_;
+};
+
 // The whole number the text begins with (digits up to the first other character; 0 when none),
 // held to at most a little over the 16-bit range so that a long run of digits cannot overflow.
 int leadingNumber(const QString& text);
@@ -35,11 +51,12 @@ int leadingNumber(const QString& text);
 void RequireCountedRemain(int counted);
 
 // Sets the stock row `stockCode` to `counted` and posts the difference to the stored remain as a
-// line of the party CurrentWarehouse dated `date`. With `newCounts`/`oldCounts` (the new counts
-// and the stock per size cell) the history of the changed cells is written too. The item's prices
-// are those of its latest journal line, 0 when it has none. Returns the difference (the line's
-// quantity), or nothing, writing nothing, when the stock row is gone. Throws PostingError for a
-// count or difference outside 0..32767 and for a full journal.
+// line of the party CurrentWarehouse dated `date` and paid on that date (RevisionPostingScope).
+// With `newCounts`/`oldCounts` (the new counts and the stock per size cell) the history of the
+// changed cells is written too. The item's prices are those of its latest journal line, 0 when
+// it has none. Returns the difference (the line's quantity), or nothing, writing nothing, when
+// the stock row is gone. Throws PostingError for a count or difference outside 0..32767 and for
+// a full journal.
 std::optional<int> PostCountedRemain(std::int64_t stockCode, int counted, const QDate& date,
                                      forms::FlexGrid* newCounts = nullptr, forms::FlexGrid* oldCounts = nullptr);
 

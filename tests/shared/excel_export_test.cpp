@@ -461,6 +461,32 @@ TEST_F(ExcelExport, TwoExportsLeaveTwoWorkbooks)
     EXPECT_EQ(support::readXlsx(opened.opened()[1]).sheets[0].text(QStringLiteral("C5")), QStringLiteral("второй"));
 }
 
+TEST_F(ExcelExport, UnderASectionTheCallersContextIsPutBackAfterwards)
+{
+    // A reports window's context while another window moved the section to the cash book.
+    Shared.MenuSection = QStringLiteral("Касса");
+    Shared.ReportKind = QStringLiteral("Остатки по складам");
+    Shared.OperationMode = QStringLiteral("Графический интерфейс");
+    Shared.CurrentWarehouse = QStringLiteral("СКЛАД");
+    makeGrid(2, {1000, 1000, 1000});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        handOver();
+        ExportGridToExcelUnder(QStringLiteral("Отчет"));
+        EXPECT_EQ(Shared.ExcelApp->workbookAt(1).sheetAt(1).textAt(1, 1),
+                  QStringLiteral("Остатки товара на складе: СКЛАД на : 01.06.2004"));
+        EXPECT_EQ(Shared.MenuSection, QStringLiteral("Касса"));
+        EXPECT_EQ(Shared.ReportKind, QStringLiteral("Остатки по складам"));
+        EXPECT_EQ(Shared.OperationMode, QStringLiteral("Графический интерфейс"));
+        EXPECT_TRUE(Shared.CurrentControl.isNull() && Shared.FromControl.isNull());
+    }
+    // A failed export puts it back too.
+    ExportGridToExcelUnder(QStringLiteral("Отчет"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(Shared.ReportKind, QStringLiteral("Остатки по складам"));
+    EXPECT_EQ(Shared.MenuSection, QStringLiteral("Касса"));
+}
+
 TEST_F(ExcelExport, FailuresAreToldAndLeaveTheSameStateBehind)
 {
     const auto expectReset = [&] {

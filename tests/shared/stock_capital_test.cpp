@@ -1,5 +1,7 @@
 #include "shared/stock_capital.h"
 
+#include "shared/operation_context.h"
+
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -47,6 +49,34 @@ TEST_F(StockCapitalTest, OnlyPositiveStockWithAPriceCounts)
     EXPECT_EQ(Shared.GoodsGroup, "ШВЕЙНОЕ");
     EXPECT_EQ(Shared.ItemCode, "9");
     EXPECT_EQ(Shared.GoodsUnit, "КОМПЛ");
+}
+
+TEST_F(StockCapitalTest, TheKeepingVariantLeavesTheGoodsVariablesAsTheyWere)
+{
+    support::addJournalLine(db(), {.Наименование = "ТУФЛИ", .Цена = money("20"), .Группа = "ОБУВЬ"});
+    support::addStockRow(db(), {.Мкод = "7", .Группа = "ОБУВЬ", .Наименование = "ТУФЛИ", .ЕдИзм = "ПАРА",
+                                .Кво = 2, .Размерность = "I", .Сетка = "Обувная"});
+    // The item a goods card has picked.
+    Shared.ItemName = "ВАЛЕНКИ";
+    Shared.GoodsGroup = "ВАЛЕНКИ И УНТЫ";
+    Shared.ItemCode = "3";
+    Shared.SizeKind = "F";
+    Shared.SizeGridName = "";
+    Shared.GoodsUnit = "ШТ";
+    Shared.PurchasePrice = money("10");
+    Shared.RetailPrice = money("14");
+    const GoodsVariables picked = GoodsVariables::fromShared();
+
+    Shared.Amount = db::Money();
+    ComputeStockCapitalKeepingGoods();
+    EXPECT_EQ(Shared.Amount, money("40"));
+    const GoodsVariables after = GoodsVariables::fromShared();
+    EXPECT_EQ((QStringList{after.ItemName, after.GoodsGroup, after.ItemCode, after.SizeKind, after.SizeGridName,
+                           after.GoodsUnit}),
+              (QStringList{picked.ItemName, picked.GoodsGroup, picked.ItemCode, picked.SizeKind, picked.SizeGridName,
+                           picked.GoodsUnit}));
+    EXPECT_EQ(after.PurchasePrice, picked.PurchasePrice);
+    EXPECT_EQ(after.RetailPrice, picked.RetailPrice);
 }
 
 TEST_F(StockCapitalTest, EmptyStockAddsNothing)

@@ -136,27 +136,51 @@ TEST_F(ProfitAndLossTest, BeforeAnyChoiceTheCategoryIsTheExpenseOne)
     EXPECT_TRUE(items(w->List2).isEmpty());
 }
 
-TEST_F(ProfitAndLossTest, AnEntryAddedWhileComposingListsTheIncomeGroupsInTheFrame)
+TEST_F(ProfitAndLossTest, GroupChangesAfterTheFrameWasOpenedFillTheBooksBoxesAndLeaveTheFramesSide)
 {
+    const QStringList expenseGroups{"Аренда", "Связь", "Убыток от списания"};
     open();
     w->Command9->Press();
     w->Command10->Press();
+    const QStringList shownIncome = items(w->List1);
+    ASSERT_EQ(shownIncome, (QStringList{"Выручка", "Доход от списания", "Проценты"}));
+
+    // An income group renamed while the frame lists the income groups.
+    pick(w->Combo1, "Проценты");
+    w->Combo1->setText("Пени");
+    w->Command5->Press();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Касса WHERE Статья = 'Пени' AND КодОп = 'Д'").toInt(), 1);
+    EXPECT_EQ(items(w->Combo1), (QStringList{"Выручка", "Доход от списания", "Пени"}));
+    EXPECT_EQ(w->Combo1->Text(), "Определите группу дохода");
+    EXPECT_EQ(items(w->Combo2), expenseGroups);
+    EXPECT_EQ(items(w->List1), shownIncome);
+    // ">>" still counts the income side.
+    choose(w->List1, "Выручка");
+    w->Command12->Press();
+    EXPECT_EQ(w->ReportIncome, money("100"));
+    EXPECT_EQ(w->ReportExpense, db::Money());
+
+    // Closed, then an entry added: the income box lists the new group, the frame's list is left.
+    w->Command17->Press();
     w->Combo1->setText("Аванс");
     w->Text3->setText("3");
     w->Command1->Press();
-    // The refill appends the income groups to the frame's list, not to the income box.
-    EXPECT_EQ(items(w->List1), (QStringList{"Выручка", "Доход от списания", "Проценты", "Аванс", "Выручка",
-                                            "Доход от списания", "Проценты"}));
-    EXPECT_TRUE(items(w->Combo1).isEmpty());
-    EXPECT_EQ(items(w->Combo2), (QStringList{"Аренда", "Связь", "Убыток от списания"}));
+    EXPECT_EQ(stored().value(6), QDate::currentDate().toString(Qt::ISODate) + "|Д|Аванс|3|Ф||0");
+    EXPECT_EQ(items(w->Combo1), (QStringList{"Аванс", "Выручка", "Доход от списания", "Пени"}));
+    EXPECT_EQ(items(w->Combo2), expenseGroups);
+    EXPECT_EQ(items(w->List1), shownIncome);
+
+    // A group deleted: both boxes refilled from what is left.
+    pick(w->Combo2, "Связь");
+    boxes.answer(forms::vbOK);
+    w->Command8->Press();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Касса WHERE Статья = 'Связь'").toInt(), 0);
+    EXPECT_EQ(items(w->Combo1), (QStringList{"Аванс", "Выручка", "Доход от списания", "Пени"}));
+    EXPECT_EQ(items(w->Combo2), (QStringList{"Аренда", "Убыток от списания"}));
+    EXPECT_EQ(w->Combo2->Text(), "Определите группу расхода");
     EXPECT_EQ(w->FormState, "Касса");
-    // A group refill leaves the expense category: ">>" now counts an expense group.
-    EXPECT_EQ(w->ListKind, "К");
-    w->List1->AddItem("Аренда");
-    w->List1->setListIndex(w->List1->ListCount() - 1);
-    w->Command12->Press();
-    EXPECT_EQ(w->ReportExpense, money("30"));
-    EXPECT_EQ(w->ReportIncome, db::Money());
+    EXPECT_EQ(w->ListKind, "Д");
+    EXPECT_EQ(boxes.prompts(), QStringList{"Удалить группу из доходов и расходов?"});
 }
 
 TEST_F(ProfitAndLossTest, StatementGoesToAWorkbookUnderItsOwnTitle)
@@ -183,8 +207,9 @@ TEST_F(ProfitAndLossTest, StatementGoesToAWorkbookUnderItsOwnTitle)
     EXPECT_EQ(sheet.text("C4"), "Наименование статьи");
     EXPECT_EQ(sheet.text("C6"), "Расходы");
     EXPECT_EQ(sheet.text("D6"), cur("36"));
+    // The context it was opened in is put back.
     EXPECT_EQ(Shared.MenuSection, "");
-    EXPECT_EQ(Shared.OperationMode, "");
+    EXPECT_EQ(Shared.OperationMode, "Графический интерфейс");
     EXPECT_TRUE(Shared.CurrentControl.isNull());
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -7,6 +7,8 @@
 #include "platform/forms/status_line.h"
 #include "shell/help_window.h"
 #include "shell/navigation.h"
+#include "stock_cash_reports/cash_book_window.h"
+#include "support/xlsx_reader.h"
 
 #include <cmath>
 
@@ -162,26 +164,79 @@ TEST_F(WarehouseStock, APromptLeftInTheBoxFindsNothingAndCannotBeExported)
     EXPECT_EQ(Shared.ReportKind, modes::kStockByWarehouse);
 }
 
-TEST_F(WarehouseStock, ExportTitlesTheSheetAndLeavesNoReportToRunAgain)
+TEST_F(WarehouseStock, AfterAnExportTheWindowRunsAndExportsItsReportAgain)
 {
-    open(modes::kStockByWarehouse, modes::kStock, QStringLiteral("СКЛАД"));
+    support::registerRealWindows();
+    party("СКЛАД", codes::kWarehouse);
+    party("МАГАЗИН", codes::kWarehouse);
+    Shared.AccessFlag = codes::kAccessOn;
+    forms::PopupScript menus;
+    menus.choose(QStringLiteral("mnuСклады"));
+    shell::ToolbarButtonMenuClick(QStringLiteral("Остатки"));
+    w = forms::loadedForm<frmОтчет>();
+    ASSERT_NE(w, nullptr);
+    auto chooseParty = [this](const QString& name) {
+        const int i = w->Combo1->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        w->Combo1->setCurrentIndex(i);
+    };
+    auto title = [this](int n) {
+        const support::XlsxBook book = support::readXlsx(opened.opened().at(n));
+        return book.sheets.at(book.activeSheet).text(QStringLiteral("A1"));
+    };
     w->DTPicker1->setValue(QDate(2004, 6, 3));
+    chooseParty(QStringLiteral("СКЛАД"));
     w->Command1->Press();
-    const QStringList before = shown();
-
     w->Command2->Press();
     ASSERT_EQ(opened.opened().size(), 1);
-    const excel::Workbook& book = Shared.ExcelApp->workbookAt(1);
-    EXPECT_EQ(book.sheetAt(book.SheetCount()).textAt(1, 1),
-              QStringLiteral("Остатки товара на складе: СКЛАД на : 03.06.2004"));
-    EXPECT_TRUE(Shared.ReportKind.isEmpty());
-    EXPECT_TRUE(Shared.OperationMode.isEmpty());
+    EXPECT_EQ(title(0), QStringLiteral("Остатки товара на складе: СКЛАД на : 03.06.2004"));
 
-    // With the context gone the button draws nothing and the caption stays.
-    w->Combo1->setText(QStringLiteral("МАГАЗИН"));
+    // The cash book opened beside it moves the section and empties the mode meanwhile.
+    shell::ToolbarButtonClick(QStringLiteral("Касса"));
+    ASSERT_NE(forms::loadedForm<frmКасса>(), nullptr);
+
+    chooseParty(QStringLiteral("МАГАЗИН"));
+    w->Command1->Press();
+    EXPECT_EQ(w->Caption(), QStringLiteral("Остатки по складу: МАГАЗИН"));
+    EXPECT_EQ(shown().filter(QStringLiteral("Сапоги")), QStringList{" | Сапоги | 10 | 12,50 | 125,00 | 8,00 | 80,00"});
+    w->Command2->Press();
+    ASSERT_EQ(opened.opened().size(), 2);
+    EXPECT_EQ(title(1), QStringLiteral("Остатки товара на складе: МАГАЗИН на : 03.06.2004"));
+    w->Command3->Press();
+    EXPECT_EQ(Shared.HelpTopic, QStringLiteral("Остатки"));
+    // What the cash book holds is left to it.
+    EXPECT_EQ(Shared.MenuSection, modes::kSectionCash);
+    EXPECT_EQ(Shared.OperationMode, QString());
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+}
+
+TEST_F(WarehouseStock, ASchemeReportButtonRetargetsTheOpenWindow)
+{
+    support::registerRealWindows();
+    party("СКЛАД", codes::kWarehouse);
+    support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "СКЛАД", .Кому = "ПОКУПАТЕЛЬ",
+                                   .Дата = QDate::currentDate(), .Наименование = "Сапоги", .Кво = 1,
+                                   .ЦенаР = money("12,50"), .Группа = "ОБУВЬ"});
+    Shared.AccessFlag = codes::kAccessOn;
+    shell::SchemeButtonClick(QStringLiteral("Command28"));
+    w = forms::loadedForm<frmОтчет>();
+    ASSERT_NE(w, nullptr);
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("СКЛАД")));
     w->Command1->Press();
     EXPECT_EQ(w->Caption(), QStringLiteral("Остатки по складу: СКЛАД"));
-    EXPECT_EQ(shown(), before);
+
+    // "Результаты продаж" while the window is open: it now serves the sales report.
+    shell::SchemeButtonClick(QStringLiteral("Command3"));
+    ASSERT_EQ(forms::loadedForm<frmОтчет>(), w);
+    shell::ToolbarButtonClick(QStringLiteral("Касса"));
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("СКЛАД")));
+    w->Command1->Press();
+    EXPECT_EQ(w->Caption(), QStringLiteral("Реализация товара на складе: СКЛАД"));
+    w->Command2->Press();
+    ASSERT_EQ(opened.opened().size(), 1);
+    const support::XlsxBook book = support::readXlsx(opened.opened().front());
+    EXPECT_EQ(book.sheets.at(book.activeSheet).text(QStringLiteral("A1")),
+              QStringLiteral("Реализация товара по складу: СКЛАД"));
 }
 
 TEST_F(WarehouseStock, NoGroupButTheDeletedGoodsIsToldAndLeavesTheHeadings)

@@ -178,7 +178,7 @@ TEST_F(Exports, EachReportKindIsTitledAndFramedUnderItsOwnHeadingRow)
         EXPECT_EQ(rowText(s, h + rows, last).join(QString()), QString());
         EXPECT_EQ(rowText(s, h + rows + 1, last).join(QString()), QString());
         EXPECT_TRUE(Shared.CurrentControl.isNull());
-        EXPECT_TRUE(Shared.ReportKind.isEmpty());
+        EXPECT_EQ(Shared.ReportKind, c.kind);
         EXPECT_EQ(forms::statusText(), QString());
     }
 }

@@ -311,7 +311,7 @@ TEST_F(PriceList, WorkbookHasNumberNameAndPriceButNoStock)
     EXPECT_EQ(s.text("A7"), QStringLiteral("Директор:"));
 
     EXPECT_EQ(Shared.MenuSection, QStringLiteral("Касса"));
-    EXPECT_EQ(Shared.OperationMode, QString());
+    EXPECT_EQ(Shared.OperationMode, QStringLiteral("Прайс"));
     EXPECT_EQ(forms::statusText(), QString());
     EXPECT_TRUE(Shared.CurrentControl.isNull());
 

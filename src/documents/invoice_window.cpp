@@ -416,6 +416,21 @@ void frmНакладные::ActOnShownInvoice()
     shown_.install();
 }
 
+void frmНакладные::RenumberWhenTaken()
+{
+    const db::Recordset rs = mainDb().query(
+        QStringLiteral("SELECT count(*), coalesce(sum(\"Откого\" = ? AND \"Кому\" = ? AND \"Вид\" = ?), 0) FROM \"Отчет\" "
+                       "WHERE \"Номер\" = ?"),
+        {shown_.FromParty, shown_.ToParty, shown_.operation.OperationKind, shown_.DocumentNumber});
+    if (rs.Fields(0).toInt64() == 0 || rs.Fields(1).toInt64() > 0)
+        return;
+    ActOnShownInvoice();
+    AssignDocumentNumber();
+    shown_.DocumentNumber = Shared.DocumentNumber;
+    writeHeadline();
+    DrawInvoice();
+}
+
 namespace {
 
 // The index of the list item the name stands for, letter case aside; -1 when none.

@@ -58,6 +58,11 @@ public:
     // Puts the shown invoice back into the shared variables before it is written to.
     void ActOnShownInvoice();
 
+    // A new invoice's number is only held by its first line: when another document has taken it
+    // meanwhile (a count, an invoice between other parties), the invoice is numbered anew and
+    // redrawn, so that its next line does not join that document.
+    void RenumberWhenTaken();
+
     // What the party boxes are checked for.
     enum class PartyUse { Print, Line };
     // A name typed into a party box that is in its list is taken as chosen (the invoice is

@@ -83,6 +83,7 @@ frmНакладные* invoiceToPostTo(frmИнфтов& card)
     }
     if (!window->PartiesUsable(frmНакладные::PartyUse::Line))
         return nullptr;
+    window->RenumberWhenTaken();
     window->ActOnShownInvoice();
     return window;
 }

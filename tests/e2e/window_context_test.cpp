@@ -237,6 +237,42 @@ TEST_F(WindowContext, AnItemPostedAfterAPrintKeepsItsOwnCode)
     }
 }
 
+TEST_F(WindowContext, ANewInvoiceWhoseNumberACountTookMeanwhileIsNumberedAnew)
+{
+    purchase("Валенки", "5", "10", "14");
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    const int shown = Shared.DocumentNumber;
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+
+    // A count of 4 takes the next free number: the one the empty invoice shows.
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(QDate::currentDate());
+    int row = -1;
+    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
+            row = r;
+    ASSERT_GT(row, 0);
+    clickCell(st->MSFlexGrid1, row, 2);
+    QTest::keyClicks(st->MSFlexGrid1, "4");
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    messages.clear();
+    ASSERT_EQ(scalar("SELECT Номер FROM Отчет WHERE Откого = 'Списание'"), shown);
+
+    postOnCard(card, "Валенки", "2");
+    const db::Recordset line = db().query("SELECT Номер, Откого, Кому FROM Отчет WHERE Кому = 'МАГАЗИН'");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_NE(line[0].toInt(), shown);
+    EXPECT_EQ(line[1].toString(), "ПОСТАВЩИК");
+    EXPECT_EQ(linesOf(shown), 1);
+    EXPECT_EQ(headlineNumber(), QString::number(line[0].toInt()));
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
+}
+
 TEST_F(WindowContext, AnOperationBetweenOnePartyOnBothSidesIsRefused)
 {
     purchase("Валенки", "5", "10", "14");

@@ -336,6 +336,7 @@ void frmИнфтов::Form_Load()
         setCaption(QStringLiteral("Режим = ") + mode + Shared.CurrentWarehouse);
     }
     InvoiceWindow = forms::Registry::instance().find(QStringLiteral("frmНакладные"));
+    CardWarehouse = Shared.CurrentWarehouse;
 
     if (mode == modes::kGoods) {
         Text8->setEnabled(false);
@@ -386,6 +387,7 @@ void frmИнфтов::FillGoodsList()
     g->setTextMatrix(0, 2, QStringLiteral("Всего"));
     g->setColAlignment(1, flexAlignLeftCenter);
 
+    Shared.CurrentWarehouse = CardWarehouse;
     const bool allWarehouses = CardMode == modes::kGoods && CardSection == modes::kSectionService;
     const db::Recordset rs =
         allWarehouses
@@ -519,8 +521,9 @@ void frmИнфтов::Check2_Click()
                 Check2->setValue(0);
                 return;
             }
-            Shared.CurrentWarehouse = Combo5->Text();
+            CardWarehouse = Combo5->Text();
         }
+        Shared.CurrentWarehouse = CardWarehouse;
         Shared.CurrentControl = MSFРазмернаяСетка;
         BuildSizeGrid();
         Shared.CurrentControl = MSFРазмернаяСетка;

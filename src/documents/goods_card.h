@@ -93,6 +93,9 @@ public:
     // window may change the shared mode, and a reloaded invoice window shows another invoice.
     QString CardMode;
     QString CardSection;
+    // The warehouse whose goods the card lists: the invoice's at load, or the one chosen for the
+    // stock view in the catalogue. Other windows set the shared warehouse for their own work.
+    QString CardWarehouse;
     QPointer<forms::Form> InvoiceWindow;
 
 protected:

@@ -1,6 +1,7 @@
 // Windows open side by side write only to what they show: a value one window leaves in the shared
 // context never redirects another window's payment, deletion or posting.
 #include "e2e/trading_day_fixture.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 
@@ -297,6 +298,182 @@ TEST_F(WindowContext, AnOperationBetweenOnePartyOnBothSidesIsRefused)
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
     EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Продажа'"), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM Касса WHERE Статья = 'Выручка'"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A trader's day that goes back and forth between the windows: each write lands on what the
+// window that makes it shows.
+class DayAcrossTheWindows : public WindowContext {
+protected:
+    QString bookTitle(int n)
+    {
+        const support::XlsxBook book = support::readXlsx(opened.opened().at(n));
+        return book.sheets.at(book.activeSheet).text(QStringLiteral("A1"));
+    }
+    void count(frmОстатки* st, const char* item, const char* counted)
+    {
+        int row = -1;
+        for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+            if (st->MSFlexGrid1->TextMatrix(r, 1) == QString::fromUtf8(item))
+                row = r;
+        ASSERT_GT(row, 0) << item;
+        clickCell(st->MSFlexGrid1, row, 2);
+        QTest::keyClicks(st->MSFlexGrid1, QString::fromUtf8(counted));
+        QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    }
+    static QStringList items(const forms::ComboBox* box)
+    {
+        QStringList l;
+        for (int i = 0; i < box->ListCount(); ++i)
+            l << box->List(i);
+        return l;
+    }
+
+    excel::OpenScript opened;
+};
+
+TEST_F(DayAcrossTheWindows, EachWindowWritesToWhatItShows)
+{
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(Qt::ISODate);
+
+    // Morning: boots bought on credit; then the count is opened and a second credit purchase, for
+    // the shop, is begun beside it, its goods card left open for another line.
+    purchase("Валенки", "5", "10", "14", true);
+    const int boots = Shared.DocumentNumber;
+    shell::ToolbarButtonMenuClick("ВводОстатков");
+    frmОстатки* st = forms::loadedForm<frmОстатки>();
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    click(inv->Check2);
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Унты", "1", "30", "40");
+    const int shop = Shared.DocumentNumber;
+    ASSERT_NE(shop, boots);
+    const QString felt = db().scalar("SELECT Мкод FROM Товары WHERE Наименование = 'Унты'").toString();
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+
+    // One pair of boots short in the warehouse: the write-off is paid on its day.
+    choose(st->Combo1, "СКЛАД");
+    st->DTPicker1->setValue(today);
+    count(st, "Валенки", "4");
+    EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
+    EXPECT_EQ(db().scalar("SELECT ФормаОп || ' ' || ДатаОп FROM Отчет WHERE Откого = 'Списание'").toString(), "Ф " + day);
+    EXPECT_EQ(cashRow("К").split(';').filter("Убыток от списания"), QStringList{day + "|Убыток от списания|10|Ф"});
+
+    // The cash book: the statement looked at, its frame closed, an entry of a new group added.
+    frmКасса* book = cashBook();
+    ASSERT_NE(book, nullptr);
+    book->Command9->Press();
+    book->Command15->Press();
+    EXPECT_EQ(book->MSFОтчет->TextMatrix(4, 1), "Капитал в товаре");
+    book->Command17->Press();
+    const QStringList expense = items(book->Combo2);
+    book->Combo1->setText("Аванс");
+    book->Text3->setText("3");
+    book->Command1->Press();
+    EXPECT_TRUE(items(book->Combo1).contains("Аванс")) << items(book->Combo1).join(',').toStdString();
+    EXPECT_EQ(items(book->Combo2), expense);
+
+    // The card left open posts the second line into its own deferred invoice, under the item's code.
+    ASSERT_EQ(forms::loadedForm<frmИнфтов>(), card);
+    postOnCard(card, "Унты", "2");
+    const db::Recordset felts = db().query("SELECT Номер, ФормаОп, Откого, Кому FROM Отчет WHERE Наименование = 'Унты' ORDER BY Код");
+    ASSERT_EQ(felts.RecordCount(), 2);
+    EXPECT_EQ(felts.rows().back().at(0).toInt(), shop);
+    EXPECT_EQ(felts.rows().back().at(1).toString(), "О");
+    EXPECT_EQ(felts.rows().back().at(3).toString(), "МАГАЗИН");
+    EXPECT_EQ(db().query("SELECT DISTINCT Мкод FROM Товары WHERE Наименование = 'Унты'").RecordCount(), 1);
+    EXPECT_EQ(db().scalar("SELECT Мкод FROM Товары WHERE Наименование = 'Унты'").toString(), felt);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM ИсторияR").toInt(), 0);
+
+    // The supplier's bank is entered from the invoice window's "+", then a change of the other
+    // supplier, which has none: it stores none of the first one's.
+    click(inv->Command3);
+    auto* parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_NE(parties, nullptr);
+    parties->Command5->Press();
+    parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_EQ(parties->Combo2->Text(), "ПОСТАВЩИК");
+    parties->Text9->setText("Тульский банк");
+    parties->Command2->Press();
+    parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Command5->Press();
+    parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Combo2->setListIndex(1);
+    emit parties->Combo2->activated(1);
+    ASSERT_EQ(parties->Combo2->Text(), "ТОРГОВЕЦ");
+    parties->Text7->setText("77-77");
+    parties->Command2->Press();
+    EXPECT_EQ(messages.prompts(), (QStringList(2, "Запись произведена! ")));
+    messages.clear();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Реквизиты WHERE Банк = 'Тульский банк'").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT Факс FROM Контрагенты WHERE Наименование = 'ТОРГОВЕЦ'").toString(), "77-77");
+    forms::loadedForm<frmКонтрагенты>()->Command4->Press();
+
+    // The card whose invoice was reloaded meanwhile posts nothing.
+    const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Унты"), 1);
+    type(card->Text8, "1");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts().size(), 1);
+    messages.clear();
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+
+    // The stock report for each warehouse, each exported under its own title.
+    frmОтчет* report = this->report("Остатки", "СКЛАД");
+    ASSERT_NE(report, nullptr);
+    report->Command1->Press();
+    report->Command2->Press();
+    choose(report->Combo1, "МАГАЗИН");
+    report->Command1->Press();
+    EXPECT_EQ(report->Caption(), QStringLiteral("Остатки по складу: МАГАЗИН"));
+    report->Command2->Press();
+    ASSERT_EQ(opened.opened().size(), 2u);
+    EXPECT_TRUE(bookTitle(0).startsWith("Остатки товара на складе: СКЛАД")) << bookTitle(0).toStdString();
+    EXPECT_TRUE(bookTitle(1).startsWith("Остатки товара на складе: МАГАЗИН")) << bookTitle(1).toStdString();
+
+    // The shop's debt, opened from the invoice list, opens as the purchase it is.
+    frmПрайс* list = invoiceList("Долги по оплате");
+    ASSERT_NE(list, nullptr);
+    const int row = listRowOf(*list, shop);
+    ASSERT_GT(row, 0);
+    clickCell(list->MSFlexGrid1, row, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(inv->Caption(), QStringLiteral("НАКЛАДНЫЕ  Режим: Закупка"));
+    EXPECT_EQ(headlineNumber(), QString::number(shop));
+
+    // From the felt boots' history: their invoice, a click on a quantity, and the whole invoice paid.
+    frmИстория* history = historyOf("Унты");
+    ASSERT_NE(history, nullptr);
+    clickCell(history->MSFИстория, 1, 1);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    clickCell(history->MSFИстория, 1, 3);
+    EXPECT_EQ(messages.prompts(), QStringList{"НЕ ВВЕДЕН НОМЕР НАКЛАДНОЙ!"});
+    messages.clear();
+    payWholeInvoice();
+    EXPECT_EQ(deferredOf(shop), 0);
+    EXPECT_EQ(deferredOf(boots), 1);
+
+    // Evening: a sale to the warehouse it comes from is refused; to the buyer it goes.
+    toolbarItem("Продажа");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "СКЛАД");
+    invoiceMenu(1, "mnuДобавить");
+    EXPECT_EQ(messages.prompts(), QStringList{"ОТКОГО и КОМУ совпадают! Выберите другого контрагента."});
+    messages.clear();
+    choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "1");
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Вид = 'Продажа' AND Кому = 'ПОКУПАТЕЛЬ'"), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Откого = Кому"), 0);
 }
 
 } // namespace

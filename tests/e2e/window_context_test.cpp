@@ -264,7 +264,7 @@ TEST_F(WindowContext, ANewInvoiceWhoseNumberACountTookMeanwhileIsNumberedAnew)
     messages.clear();
     ASSERT_EQ(scalar("SELECT Номер FROM Отчет WHERE Откого = 'Списание'"), shown);
 
-    postOnCard(card, "Валенки", "2");
+    postOnCard(card, "Унты", "2", "30", "40");
     const db::Recordset line = db().query("SELECT Номер, Откого, Кому FROM Отчет WHERE Кому = 'МАГАЗИН'");
     ASSERT_EQ(line.RecordCount(), 1);
     EXPECT_NE(line[0].toInt(), shown);

@@ -170,6 +170,24 @@ protected:
         return history;
     }
 
+    // The stock-taking grid's row of an item, or -1.
+    static int countRowOf(const frmОстатки* st, const QString& item)
+    {
+        for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
+            if (st->MSFlexGrid1->TextMatrix(r, 1) == item)
+                return r;
+        return -1;
+    }
+    // A counted remain typed into the item's "Новый остаток" cell and entered.
+    static void countRemain(frmОстатки* st, const QString& item, const char* counted)
+    {
+        const int row = countRowOf(st, item);
+        ASSERT_GT(row, 0) << item.toStdString();
+        clickCell(st->MSFlexGrid1, row, 2);
+        QTest::keyClicks(st->MSFlexGrid1, QString::fromUtf8(counted));
+        QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    }
+
     frmКасса* cashBook()
     {
         shell::ToolbarButtonClick("Касса");

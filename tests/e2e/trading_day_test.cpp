@@ -85,14 +85,7 @@ TEST_F(TradingDay, AShortageCountedShowsInTheRevisionActAndTheProfitAndLoss)
     ASSERT_NE(st, nullptr);
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(today);
-    int row = -1;
-    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
-            row = r;
-    ASSERT_GT(row, 0);
-    clickCell(st->MSFlexGrid1, row, 2);
-    QTest::keyClicks(st->MSFlexGrid1, "3");
-    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    countRemain(st, "Валенки", "3");
     EXPECT_EQ(messages.prompts(), QStringList{});
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
     EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Убыток от списания|20|Ф")
@@ -358,15 +351,10 @@ TEST_F(TradingDay, AConsigneeAddedFromTheSchemeTakesGoodsThatItsReportsAndItsCou
     ASSERT_NE(st, nullptr);
     choose(st->Combo1, "ТОЧКА");
     st->DTPicker1->setValue(QDate::currentDate());
-    int row = -1;
-    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
-            row = r;
+    const int row = countRowOf(st, "Валенки");
     ASSERT_GT(row, 0);
     EXPECT_EQ(st->MSFlexGrid1->TextMatrix(row, 3), "3");
-    clickCell(st->MSFlexGrid1, row, 2);
-    QTest::keyClicks(st->MSFlexGrid1, "1");
-    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    countRemain(st, "Валенки", "1");
     EXPECT_EQ(messages.prompts(), QStringList{});
     EXPECT_EQ(stock("Валенки", "ТОЧКА"), 1);
     EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Убыток от списания|20|Ф").arg(today));
@@ -445,10 +433,7 @@ TEST_F(TradingDay, SizedGoodsKeepTheirCellsThroughASaleADeletionAndACount)
     ASSERT_NE(st, nullptr);
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(QDate::currentDate());
-    int row = -1;
-    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Костюм")
-            row = r;
+    const int row = countRowOf(st, "Костюм");
     ASSERT_GT(row, 0);
     st->MSFlexGrid1->setRow(row);
     st->MSFlexGrid1->setCol(2);
@@ -483,16 +468,8 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     ASSERT_NE(st, nullptr);
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(QDate::currentDate());
-    for (const auto& [name, counted] : {std::pair{"Валенки", "3"}, std::pair{"Унты", "4"}}) {
-        int row = -1;
-        for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-            if (st->MSFlexGrid1->TextMatrix(r, 1) == name)
-                row = r;
-        ASSERT_GT(row, 0);
-        clickCell(st->MSFlexGrid1, row, 2);
-        QTest::keyClicks(st->MSFlexGrid1, counted);
-        QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
-    }
+    for (const auto& [name, counted] : {std::pair{"Валенки", "3"}, std::pair{"Унты", "4"}})
+        countRemain(st, QString::fromUtf8(name), counted);
     ASSERT_EQ(messages.prompts(), QStringList{});
     ASSERT_EQ(cashRow("Д"), QStringLiteral("%1|Доход от списания|60|Ф").arg(today));
     forms::Registry::instance().UnloadAll();

@@ -253,14 +253,7 @@ TEST_F(WindowContext, ANewInvoiceWhoseNumberACountTookMeanwhileIsNumberedAnew)
     // A count of 4 takes the next free number: the one the empty invoice shows.
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(QDate::currentDate());
-    int row = -1;
-    for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-        if (st->MSFlexGrid1->TextMatrix(r, 1) == "Валенки")
-            row = r;
-    ASSERT_GT(row, 0);
-    clickCell(st->MSFlexGrid1, row, 2);
-    QTest::keyClicks(st->MSFlexGrid1, "4");
-    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    countRemain(st, "Валенки", "4");
     messages.clear();
     ASSERT_EQ(scalar("SELECT Номер FROM Отчет WHERE Откого = 'Списание'"), shown);
 
@@ -313,17 +306,6 @@ protected:
         const support::XlsxBook book = support::readXlsx(opened.opened().at(n));
         return book.sheets.at(book.activeSheet).text(QStringLiteral("A1"));
     }
-    void count(frmОстатки* st, const char* item, const char* counted)
-    {
-        int row = -1;
-        for (int r = 1; r < st->MSFlexGrid1->Rows(); ++r)
-            if (st->MSFlexGrid1->TextMatrix(r, 1) == QString::fromUtf8(item))
-                row = r;
-        ASSERT_GT(row, 0) << item;
-        clickCell(st->MSFlexGrid1, row, 2);
-        QTest::keyClicks(st->MSFlexGrid1, QString::fromUtf8(counted));
-        QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
-    }
     static QStringList items(const forms::ComboBox* box)
     {
         QStringList l;
@@ -360,7 +342,7 @@ TEST_F(DayAcrossTheWindows, EachWindowWritesToWhatItShows)
     // One pair of boots short in the warehouse: the write-off is paid on its day.
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(today);
-    count(st, "Валенки", "4");
+    countRemain(st, "Валенки", "4");
     EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('\n').toStdString();
     EXPECT_EQ(db().scalar("SELECT ФормаОп || ' ' || ДатаОп FROM Отчет WHERE Откого = 'Списание'").toString(), "Ф " + day);
     EXPECT_EQ(cashRow("К").split(';').filter("Убыток от списания"), QStringList{day + "|Убыток от списания|10|Ф"});

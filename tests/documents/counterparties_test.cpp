@@ -621,7 +621,7 @@ TEST_F(CounterpartiesTest, AWriteToACounterpartyTheBoxesDoNotShowIsRefused)
     struct Case {
         const char* what;
         std::function<void()> steps;
-        forms::CommandButton* (frmКонтрагенты::*button);
+        forms::CommandButton* frmКонтрагенты::*button;
         QStringList prompts;
     };
     const QString notChosen = QStringLiteral("Запись не произведена! Контрагент не выбран.");
@@ -668,8 +668,9 @@ TEST_F(CounterpartiesTest, AWriteToACounterpartyTheBoxesDoNotShowIsRefused)
         const QStringList before = stored();
         press(c.button);
         EXPECT_EQ(messages.prompts(), c.prompts);
-        if (!messages.shown().empty())
+        if (!messages.shown().empty()) {
             EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        }
         EXPECT_EQ(stored(), before);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
 #include "shared/numbering.h"
+#include "shared/operation_context.h"
 #include "shared/posting.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
@@ -52,20 +53,6 @@ bool nameTaken(const QString& name)
             return true;
     }
     return false;
-}
-
-// A number of its own: lines moved to another supplier never join an invoice they were not in.
-void AssignNewDocumentNumber()
-{
-    const QString from = Shared.FromParty;
-    Shared.FromParty.clear();
-    try {
-        AssignDocumentNumber();
-    } catch (...) {
-        Shared.FromParty = from;
-        throw;
-    }
-    Shared.FromParty = from;
 }
 
 } // namespace
@@ -130,19 +117,15 @@ void SaveCatalogueEdits(frmИнфтов& card)
 
     try {
         // The moved lines' number is theirs alone: an invoice window open meanwhile goes on with
-        // the number it shows.
-        struct KeepNumber {
-            int number = Shared.DocumentNumber;
-            QString dateText = Shared.DocumentDateText;
-            ~KeepNumber()
-            {
-                Shared.DocumentNumber = number;
-                Shared.DocumentDateText = dateText;
-            }
-        } keep;
+        // the parties and number it shows.
+        const KeepShared<DocumentContext> shown;
         db::Transaction tx(mainDb());
-        if (withSupplier)
-            AssignNewDocumentNumber();
+        if (withSupplier) {
+            // Without a from party no existing invoice is found: lines moved to another supplier
+            // get a number of their own and never join an invoice they were not in.
+            Shared.FromParty.clear();
+            AssignDocumentNumber();
+        }
         SaveGoodsChanges(card, withSupplier);
         tx.commit();
     } catch (const PostingError& e) {

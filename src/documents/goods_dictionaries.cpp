@@ -160,8 +160,8 @@ void DeletePriceName(frmИнфтов& card)
 
 void SavePriceValue(frmИнфтов& card)
 {
-    auto* invoice = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
-    if (card.CardMode != modes::kGoods && invoice && invoice == forms::loadedForm<frmНакладные>()) {
+    frmНакладные* invoice = InvoiceOfCard(card);
+    if (card.CardMode != modes::kGoods && invoice) {
         // The price reaches the item's lines between the parties of the invoice the card serves.
         invoice->ActOnShownInvoice();
         SaveSellingPrice(card);

@@ -446,16 +446,22 @@ bool sameParty(const QString& a, const QString& b) { return a.compare(b, Qt::Cas
 
 } // namespace
 
-void frmНакладные::partyTyped(ComboBox* box)
+bool frmНакладные::takeTypedParty(ComboBox* box)
 {
     const QString& shownParty = box == Combo1 ? shown_.FromParty : shown_.ToParty;
     if (box->Text() == shownParty)
-        return;
+        return false;
     const int index = listIndexOf(*box, box->Text());
     if (index < 0)
-        return;
+        return false;
     box->setText(box->List(index));
-    partyRefresh();
+    return true;
+}
+
+void frmНакладные::partyTyped(ComboBox* box)
+{
+    if (takeTypedParty(box))
+        partyRefresh();
 }
 
 bool frmНакладные::PartiesUsable(PartyUse use)
@@ -478,10 +484,7 @@ bool frmНакладные::PartiesUsable(PartyUse use)
                    vbCritical);
             return false;
         }
-        if (index >= 0 && text != shownParty) {
-            box->setText(box->List(index));
-            typed = true;
-        }
+        typed = takeTypedParty(box) || typed;
     }
     if (typed)
         partyRefresh();
@@ -622,7 +625,6 @@ void frmНакладные::popUpMenu()
         MsgBox(QStringLiteral("Определите Откого/Кому!"), vbExclamation);
         return;
     }
-    ActOnShownInvoice();
     const std::optional<QString> chosen =
         PopupMenu(InvoiceMenu(), this, ScreenWidth() / 2.0, MSFНакладная->CellTop() + 1800, true);
     wait.release();

@@ -89,6 +89,8 @@ private:
     bool changeWouldMisplaceLine() const;
     bool addWouldMixKinds() const;
     void runMenuItem(const QString& name);
+    // A name typed over the shown party that the list holds takes the list's spelling; true then.
+    bool takeTypedParty(forms::ComboBox* box);
     void partyTyped(forms::ComboBox* box);
     void takeShown();
 

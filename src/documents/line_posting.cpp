@@ -67,17 +67,16 @@ bool isInvoiceMode(const QString& mode)
 // shared variables; nullptr (after a message) when the line has no invoice to go to.
 frmНакладные* invoiceToPostTo(frmИнфтов& card)
 {
-    auto* window = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
-    if (!window || window != forms::loadedForm<frmНакладные>()) {
+    frmНакладные* window = InvoiceOfCard(card);
+    if (!window) {
         // Closed or loaded afresh since (a counterparty was added): it shows another invoice.
         MsgBox(QStringLiteral("Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
                               "накладную и добавьте строку заново."),
                vbCritical);
         return nullptr;
     }
-    window->ActOnShownInvoice();
-    if (!isInvoiceMode(Shared.OperationMode)) {
-        // The mode is emptied by a print; a line posted now would carry another operation's kind.
+    if (!isInvoiceMode(window->ShownInvoice().operation.OperationMode)) {
+        // An invoice opened outside an operation; a line posted now would carry another one's kind.
         MsgBox(QStringLiteral("Строка не записана: операция не определена. Откройте накладную заново."), vbCritical);
         return nullptr;
     }
@@ -160,6 +159,12 @@ void refreshCardAndInvoice(frmИнфтов& card)
 }
 
 } // namespace
+
+frmНакладные* InvoiceOfCard(const frmИнфтов& card)
+{
+    auto* window = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
+    return window && window == forms::loadedForm<frmНакладные>() ? window : nullptr;
+}
 
 void SaveSellingPrice(frmИнфтов& card)
 {
@@ -268,8 +273,7 @@ void PostLineFromGoodsCard(frmИнфтов& card)
         return;
     }
 
-    // Parties, number and dates are those the invoice window shows (put back above).
-    invoice->ActOnShownInvoice();
+    // Parties, number and dates are those the invoice window shows, put back above.
     Shared.ItemName = card.Text2->Text();
     Shared.Quantity = quantity;
     Shared.PurchasePrice = purchase;

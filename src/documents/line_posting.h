@@ -3,6 +3,11 @@
 // (journal, cash, stock, selling price, transfer leg, quantities per size) or not at all.
 
 class frmИнфтов;
+class frmНакладные;
+
+// The invoice window the card was opened from, while it is still the one loaded; nullptr once it
+// was closed or loaded afresh (it then shows another invoice).
+frmНакладные* InvoiceOfCard(const frmИнфтов& card);
 
 // Checks the card, posts the line in one transaction and refreshes the card and the invoice.
 void PostLineFromGoodsCard(frmИнфтов& card);

@@ -90,10 +90,13 @@ void PayDocument()
         {Shared.DocumentNumber});
     if (!last.isNull())
         Shared.JournalLineKey = last.toString();
-    c.execute(QStringLiteral("UPDATE \"Касса\" SET \"Дата\" = ?, \"ФормаОп\" = ? WHERE \"Ключ\" IN "
-                             "(SELECT \"Строка\" FROM \"Отчет\" WHERE \"Номер\" = ?)"),
+    // What was paid before keeps its date: moving it would change a day the cash book has closed.
+    c.execute(QStringLiteral("UPDATE \"Касса\" SET \"Дата\" = ?1, \"ФормаОп\" = ?2 WHERE \"Ключ\" IN "
+                             "(SELECT \"Строка\" FROM \"Отчет\" WHERE \"Номер\" = ?3) "
+                             "AND coalesce(\"ФормаОп\", '') <> ?2"),
               {day, codes::kPaid, Shared.DocumentNumber});
-    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"ДатаОп\" = ?, \"ФормаОп\" = ? WHERE \"Номер\" = ?"),
+    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"ДатаОп\" = ?1, \"ФормаОп\" = ?2 WHERE \"Номер\" = ?3 "
+                             "AND coalesce(\"ФормаОп\", '') <> ?2"),
               {day, codes::kPaid, Shared.DocumentNumber});
     t.commit();
 

@@ -23,5 +23,6 @@ void UnregisterPaymentWindow(const QObject* owner);
 // A line that is not one of the shown invoice's is refused with a message and nothing changes.
 void PayDocumentLine();
 
-// Pays every line of invoice DocumentNumber, after the user's OK.
+// Pays the lines of invoice DocumentNumber not paid yet, with their cash entries, after the
+// user's OK; what was paid before keeps its payment date.
 void PayDocument();

@@ -127,17 +127,36 @@ TEST_F(Payment, TheSelectedLineIsPaidOnThePaymentDateAndTheInvoiceRedrawn)
     EXPECT_EQ(paidColumn(), (QStringList{"Нет", "Да", "Да", ""}));
 }
 
-TEST_F(Payment, TheWholeInvoiceIsPaidAndPaidLinesTakeTheNewDate)
+TEST_F(Payment, TheWholeInvoicePaysOnlyWhatIsNotPaidYet)
 {
+    // Each line's state before the payment on 10 June, and after it: a day paid before stays closed.
+    struct Case { int line; const char* journalBefore; const char* cashBefore; const char* journalAfter; const char* cashAfter; };
+    const Case cases[] = {
+        {1, "Ф 2004-06-03", "Ф 2004-06-03", "Ф 2004-06-03", "Ф 2004-06-03"},  // paid on 3 June
+        {2, "О ", "О 2004-06-03", "Ф 2004-06-10", "Ф 2004-06-10"},            // deferred
+        {3, "О ", nullptr, "Ф 2004-06-10", nullptr},                          // no cash entry
+        {4, "О ", "О 2004-06-03", "О ", "О 2004-06-03"},                      // another invoice
+    };
     db().execute(QStringLiteral("UPDATE \"Касса\" SET \"ФормаОп\" = 'Ф' WHERE \"Ключ\" = 1"));
     db().execute(QStringLiteral("UPDATE \"Отчет\" SET \"ФормаОп\" = 'Ф', \"ДатаОп\" = '2004-06-03' WHERE \"Строка\" = 1"));
+    auto expected = [&](bool after, bool ofCash) {
+        QStringList l;
+        for (const Case& c : cases)
+            if (const char* state = ofCash ? (after ? c.cashAfter : c.cashBefore)
+                                           : (after ? c.journalAfter : c.journalBefore))
+                l << QString::number(c.line) + ' ' + QString::fromUtf8(state);
+        return l;
+    };
+    ASSERT_EQ(journal(), expected(false, false));
+    ASSERT_EQ(cash(), expected(false, true));
+
     menu("mnuОплатитьНакладную", forms::vbOK);
 
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].prompt, QStringLiteral("Дата оплаты = 10.06.2004. Оплатить?"));
     EXPECT_EQ(messages.shown()[0].style, forms::vbQuestion + forms::vbOKCancel);
-    EXPECT_EQ(journal(), (QStringList{"1 Ф 2004-06-10", "2 Ф 2004-06-10", "3 Ф 2004-06-10", "4 О "}));
-    EXPECT_EQ(cash(), (QStringList{"1 Ф 2004-06-10", "2 Ф 2004-06-10", "4 О 2004-06-03"}));
+    EXPECT_EQ(journal(), expected(true, false));
+    EXPECT_EQ(cash(), expected(true, true));
     EXPECT_EQ(paidColumn(), (QStringList{"Да", "Да", "Да", ""}));
     EXPECT_EQ(Shared.JournalLineKey, QStringLiteral("3"));
     EXPECT_EQ(w->Label1->Caption(), QStringLiteral("НАКЛАДНАЯ ПРИХОДНАЯ  № 1    от  "));
@@ -283,16 +302,16 @@ TEST_F(DeferredPurchase, PostedThroughTheGoodsCardAndPaidLineByLineThenWhole)
     EXPECT_EQ(rows("SELECT Ключ, ФормаОп, Дата FROM Касса ORDER BY Ключ"),
               (QStringList{"1 О 2004-06-03", "2 Ф 2004-06-10"}));
 
-    // The rest on 12 June: the paid line moves to the new date as well.
+    // The rest on 12 June: the line paid on 10 June keeps that day.
     messages.clear();
     w->DTPicker2->setValue(kJune10.addDays(2));
     messages.answer(forms::vbOK);
     rightClickMenu(w, "mnuОплатитьНакладную");
     EXPECT_EQ(messages.prompts(), QStringList{"Дата оплаты = 12.06.2004. Оплатить?"});
     EXPECT_EQ(rows("SELECT Строка, ФормаОп, ДатаОп FROM Отчет ORDER BY Строка"),
-              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-12"}));
+              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-10"}));
     EXPECT_EQ(rows("SELECT Ключ, ФормаОп, Дата FROM Касса ORDER BY Ключ"),
-              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-12"}));
+              (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-10"}));
     EXPECT_EQ(w->MSFНакладная->TextMatrix(1, 7), QStringLiteral("Да"));
     EXPECT_EQ(w->MSFНакладная->TextMatrix(2, 7), QStringLiteral("Да"));
 }

@@ -26,30 +26,46 @@ const char* const kHeadings[kCols] = {"", "Номер", "Дата", "Отког�
 
 const QString kInvoiceWindow = QStringLiteral("frmНакладные");
 
-// Which lines make the invoices of a type, and which of their sums is added up.
+// Which lines make the invoices of a type, and what of each is added up (bound values of the
+// sum before those of the condition).
 struct Selection {
     QString condition;
     db::Params params;
-    QString sumField;
+    QString sum;
+    db::Params sumParams = {};
 };
+
+// What is owed for a line not yet paid: a purchase and a return to the supplier are settled at
+// the purchase sum, everything else at the sales sum, as their cash entries are booked.
+Selection debts()
+{
+    return Selection{
+        QStringLiteral("\"ФормаОп\" = ?"), {codes::kDeferred},
+        QStringLiteral("CASE WHEN (\"Вид\" = ? AND NOT (coalesce(\"Инфо\", '') = ? COLLATE NOCASE "
+                       "                           AND coalesce(\"Откого\", '') <> ? COLLATE NOCASE)) "
+                       "OR (\"Вид\" = ? AND \"Инфо\" = ? AND coalesce(\"Откого\", '') <> ? COLLATE NOCASE) "
+                       "THEN \"СуммаЗ\" ELSE \"Сумма\" END"),
+        {codes::kKindPurchase, codes::kInfoReturnFromBuyer, codes::kFromSurplus, codes::kKindSale,
+         codes::kInfoReturnToSupplier, codes::kFromShortage}};
+}
 
 std::optional<Selection> selectionFor(const QString& type)
 {
     const QString notRevision = QStringLiteral("\"Откого\" NOT IN (?, ?) AND \"Вид\" = ?");
     if (type == kIncoming)
         return Selection{notRevision, {codes::kFromSurplus, codes::kFromShortage, codes::kKindPurchase},
-                         QStringLiteral("СуммаЗ")};
+                         QStringLiteral("\"СуммаЗ\"")};
     if (type == kOutgoing)
         return Selection{notRevision, {codes::kFromSurplus, codes::kFromShortage, codes::kKindSale},
-                         QStringLiteral("Сумма")};
+                         QStringLiteral("\"Сумма\"")};
     if (type == kInternal)
         return Selection{notRevision, {codes::kFromSurplus, codes::kFromShortage, codes::kKindTransfer},
-                         QStringLiteral("Сумма")};
+                         QStringLiteral("\"Сумма\"")};
     if (type == kRevision)
         return Selection{QStringLiteral("\"Откого\" IN (?, ?)"), {codes::kFromSurplus, codes::kFromShortage},
-                         QStringLiteral("Сумма")};
+                         QStringLiteral("\"Сумма\"")};
     if (type == kUnpaid)
-        return Selection{QStringLiteral("\"ФормаОп\" = ?"), {codes::kDeferred}, QStringLiteral("Сумма")};
+        return debts();
     return std::nullopt;
 }
 
@@ -98,11 +114,13 @@ int FillInvoiceList(FlexGrid& grid, const QString& type)
     // Date and parties come from the invoice's first line among those taken.
     const QString sql = QStringLiteral(
                             "SELECT g.\"Номер\", o.\"Дата\", o.\"Откого\", o.\"Кому\", g.total "
-                            "FROM (SELECT \"Номер\", min(\"Код\") AS first, sum(\"%1\") AS total "
+                            "FROM (SELECT \"Номер\", min(\"Код\") AS first, sum(%1) AS total "
                             "      FROM \"Отчет\" WHERE %2 GROUP BY \"Номер\") g "
                             "JOIN \"Отчет\" o ON o.\"Код\" = g.first ORDER BY g.\"Номер\"")
-                            .arg(s->sumField, s->condition);
-    const db::Recordset rs = mainDb().query(sql, s->params);
+                            .arg(s->sum, s->condition);
+    db::Params params = s->sumParams;
+    params.insert(params.end(), s->params.begin(), s->params.end());
+    const db::Recordset rs = mainDb().query(sql, params);
     const int count = rs.RecordCount();
     if (count > 0) {
         grid.setRows(count + 1);

@@ -137,9 +137,9 @@ TEST_F(InvoiceList, EachTypeListsItsInvoicesWithTheirSums)
         {"Внутренняя", "ВНУТРЕННЯЯ", {" | 5 | 03.06.2004 | СКЛАД | МАГАЗИН | 20,00"}},
         {"По результатам ревизии", "ПО РЕВИЗИИ",
          {" | 6 | 03.06.2004 | Списание | СКЛАД | 7,00", " | 7 | 03.06.2004 | Приход | СКЛАД | 9,00"}},
-        // Unpaid lines only, with their sales sums; the date of the first unpaid line.
+        // Unpaid lines only, with what is owed for them; the date of the first unpaid line.
         {"Долги по оплате", "ДОЛГИ ПО ОПЛАТЕ",
-         {" | 3 | 05.06.2004 | СКЛАД | ПОКУПАТЕЛЬ | 30,00", " | 8 | 03.06.2004 | ПОСТАВЩИК | СКЛАД | 5,00"}},
+         {" | 3 | 05.06.2004 | СКЛАД | ПОКУПАТЕЛЬ | 30,00", " | 8 | 03.06.2004 | ПОСТАВЩИК | СКЛАД | 3,00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -156,6 +156,36 @@ TEST_F(InvoiceList, EachTypeListsItsInvoicesWithTheirSums)
     // The list is read when the type is chosen: the same type again shows a new invoice.
     support::addJournalLine(db(), {.Вид = "Перемещение", .Откого = "МАГАЗИН", .Кому = "СКЛАД", .Номер = 9});
     EXPECT_EQ(listed(QStringLiteral("Внутренняя")).size(), 2);
+}
+
+TEST_F(InvoiceList, ADebtIsWhatIsOwedForTheLine)
+{
+    // One deferred line per invoice, one piece at cost 3 and price 5, posted as each operation posts it.
+    const struct {
+        int number;
+        const char* kind;
+        const char* info;
+        const char* from;
+        const char* debt;
+    } cases[] = {
+        {1, "Закупка", "Ничего", "ПОСТАВЩИК", "3,00"},
+        {2, "Продажа", "Ничего", "СКЛАД", "5,00"},
+        {3, "Закупка", "Возврат от покупателя", "ПОКУПАТЕЛЬ", "5,00"},
+        {4, "Продажа", "Возврат поставщику", "СКЛАД", "3,00"},
+        {5, "Перемещение", "Ничего", "СКЛАД", "5,00"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        support::addJournalLine(db(), {.Инфо = QString::fromUtf8(c.info), .Вид = QString::fromUtf8(c.kind),
+                                       .Откого = QString::fromUtf8(c.from), .Номер = c.number, .ФормаОп = "О",
+                                       .Кво = 1, .Цена = money("3"), .ЦенаР = money("5")});
+        expected << QStringLiteral(" | %1 | 03.06.2004 | %2 | СКЛАД | %3")
+                        .arg(c.number).arg(QString::fromUtf8(c.from), QString::fromUtf8(c.debt));
+    }
+    // A paid purchase line beside a deferred one counts nothing.
+    support::addJournalLine(db(), {.Номер = 1, .ФормаОп = "Ф", .Кво = 2, .Цена = money("7"), .ЦенаР = money("9")});
+    open();
+    EXPECT_EQ(listed(QStringLiteral("Долги по оплате")), expected);
 }
 
 TEST_F(InvoiceList, PressedRowOpensItsInvoiceInTheInvoiceWindow)

@@ -334,7 +334,10 @@ void frmКасса::saveEntry(const Side& side)
         }
         sql += QStringLiteral(" WHERE \"Код\" = ?");
         params.push_back(EditedEntryCode);
-        c.execute(sql, params);
+        if (c.execute(sql, params) == 0) {
+            refuseChangeOfDeletedEntry();
+            return;
+        }
         tx.commit();
 
         MSFlexGrid3->show();
@@ -365,6 +368,24 @@ void frmКасса::saveEntry(const Side& side)
     setStatusText(QStringLiteral("Данные загружены"));
     side.subject->setText(QString());
     side.amount->setText(QString());
+    Label11->setCaption(QStringLiteral("Период с: "));
+    Label12->show();
+}
+
+// The entry went while its change was pending (its group deleted, say): the change ends, and what
+// was typed stays in the boxes, its shown sum in a form "Добавить" reads back.
+void frmКасса::refuseChangeOfDeletedEntry()
+{
+    MsgBox(QStringLiteral("Запись уже удалена. Изменение не произведено! Добавьте её заново."), vbCritical);
+    if (const std::optional<db::Money> shown = db::Money::parse(shownSumOfChange_))
+        for (TextBox* amount : {Text3, Text5})
+            if (amount->Text() == shownSumOfChange_)
+                amount->setText(shown->toPlainString().replace(QChar(','), QChar('.')));
+    Shared.EditMode = false;
+    shownSumOfChange_.clear();
+    DTPicker2->show();
+    Command1->setCaption(QStringLiteral("Добавить"));
+    Command2->setCaption(QStringLiteral("Добавить"));
     Label11->setCaption(QStringLiteral("Период с: "));
     Label12->show();
 }

@@ -118,6 +118,7 @@ private:
 
     void loadBook();
     void saveEntry(const Side& side);
+    void refuseChangeOfDeletedEntry();
     void applyPeriod();
     void groupGridMouseUp(const Side& side, int button, double y);
     void entriesMouseUp(int button);

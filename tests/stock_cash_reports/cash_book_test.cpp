@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using cashbooktest::cur;
 using forms_test::gridText;
 using support::money;
@@ -275,6 +277,62 @@ TEST_F(CashBookWindowTest, ChangingAnEntryKeepsItsSumUnlessANewOneIsTyped)
     }
     EXPECT_EQ(stored().first(), "2004-06-09|Д|Выручка|99,5|Ф|Касса 2|0");
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(CashBookWindowTest, ChangingAnEntryDeletedMeanwhileIsRefusedAndKeepsWhatWasTyped)
+{
+    // Two ways the entry goes while its change is pending.
+    const struct {
+        const char* way;
+        std::function<void(frmКасса*)> remove;
+    } cases[] = {
+        {"group deleted", [this](frmКасса* w) {
+             w->Combo1->setText("Выручка");
+             boxes.answer(forms::vbOK);
+             w->Command6->Press();
+         }},
+        {"entry deleted from its list", [this](frmКасса* w) {
+             rightClick(w->MSFlexGrid1, 1);
+             menus.choose("mnuУдалить");
+             boxes.answer(forms::vbOK);
+             click(w->MSFlexGrid3, 1, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        db().execute("DELETE FROM Касса");
+        boxes.clear();
+        entry({.Дата = QDate(2004, 6, 3), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("1234,56"),
+               .Предмет = "Касса 1"});
+        entry({.Дата = QDate(2004, 6, 4), .КодОп = "К", .Статья = "Аренда", .Сумма = money("10")});
+        open();
+        rightClick(w->MSFlexGrid1, 1);
+        menus.choose("mnuИзменить");
+        click(w->MSFlexGrid3, 1, Qt::LeftButton);
+        ASSERT_TRUE(Shared.EditMode);
+        c.remove(w);
+        const QStringList left = stored();
+        ASSERT_EQ(left, QStringList{"2004-06-04|К|Аренда|10|Ф||0"});
+
+        w->Combo1->setText("Выручка");
+        w->Text2->setText("Касса 2");
+        boxes.clear();
+        w->Command1->Press();
+        ASSERT_EQ(boxes.prompts(), QStringList{"Запись уже удалена. Изменение не произведено! Добавьте её заново."});
+        EXPECT_EQ(boxes.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(stored(), left);
+        // The change is over; what was typed stays, and "Добавить" stores it anew.
+        EXPECT_FALSE(Shared.EditMode);
+        EXPECT_EQ(w->Command1->Caption(), "Добавить");
+        EXPECT_TRUE(w->DTPicker2->Visible());
+        EXPECT_TRUE(w->Label12->Visible());
+        EXPECT_EQ(w->Combo1->Text(), "Выручка");
+        EXPECT_EQ(w->Text2->Text(), "Касса 2");
+        EXPECT_EQ(w->DTPicker1->Value(), QDate(2004, 6, 3));
+        w->Command1->Press();
+        EXPECT_EQ(stored(), (QStringList{"2004-06-04|К|Аренда|10|Ф||0", "2004-06-03|Д|Выручка|1234,56|Ф|Касса 2|0"}));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
 }
 
 TEST_F(CashBookWindowTest, ChangeSavedFromTheOtherSideTakesItsBoxesButKeepsTheSideCode)

@@ -53,11 +53,12 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
     requireShort(documentNumber, 1, QStringLiteral("Номер накладной"));
 
     db::Transaction tx(c);
-    // Cash entries outlive the lines of goods deleted for good; a number they still hold is not
-    // given again, or paying or deleting the new line would reach them too.
+    // Cash entries and size-grid history rows may outlive their lines; a number they still hold
+    // is not given again, or the new line would take them over.
     const std::int64_t greatest =
         c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\"), 0), "
-                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\"), 0))"))
+                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\"), 0), "
+                                "coalesce((SELECT max(\"Номер\") FROM \"ИсторияR\"), 0))"))
             .toInt64();
     if (greatest >= kMaxShort)
         throw PostingError(QStringLiteral("В журнале уже %1 строк: новая строка не может быть записана. "

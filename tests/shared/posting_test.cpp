@@ -109,10 +109,14 @@ TEST_F(PostingTest, LineNumberIsOneAboveTheGreatest)
     postLine();
     EXPECT_EQ(Shared.RecordNo, 6);
 
-    // A number still held by a cash entry whose line is gone is not given again.
+    // A number still held by a cash entry or a size-grid history row whose line is gone is not
+    // given again.
     support::addCashEntry(db(), {.Ключ = 20});
     postLine();
     EXPECT_EQ(Shared.RecordNo, 21);
+    support::addHistoryRow(db(), {.Номер = 30, .Кво = 4});
+    postLine();
+    EXPECT_EQ(Shared.RecordNo, 31);
 }
 
 TEST_F(PostingTest, RefusesBeyondSixteenBitsBeforeWriting)

@@ -96,6 +96,13 @@ void layOutWarehouseStock(FlexGrid& g)
 
 // --- the matrices -----------------------------------------------------------------------------
 
+// A value worked out in double precision, in ten-thousandths, rounded once to kopecks with halves
+// away from zero (rounding to four decimals first could carry 0,00495 up to a kopeck).
+Money roundedToKopecks(double tenThousandths)
+{
+    return Money::fromRaw(std::llround(tenThousandths / 100.0) * 100);
+}
+
 // Columns of the warehouse headings, by the upper-cased name (a name can head two columns).
 std::multimap<QString, int> warehouseColumns(const FlexGrid& g, int count)
 {
@@ -158,8 +165,9 @@ void ShowWarehouseStockReport(frmОтчет& w)
                 g.setTextMatrix(cursor, 4, reports::fixed(item.retail * item.quantity));
                 g.setTextMatrix(cursor, 5, reports::fixed(item.purchase));
                 g.setTextMatrix(cursor, 6, reports::fixed(item.purchase * item.quantity));
-                groupSale += reports::shownValue(g.TextMatrix(cursor, 4));
-                groupPurchase += reports::shownValue(g.TextMatrix(cursor, 6));
+                // Exact values added, rounded once when shown.
+                groupSale += item.retail * item.quantity;
+                groupPurchase += item.purchase * item.quantity;
             }
             ++cursor;
             g.setTextMatrix(cursor, 1, QStringLiteral("ИТОГО:"));
@@ -270,7 +278,7 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
             ++rows;
     g.setRows(rows + 1);
 
-    Money purchaseTotal, saleTotal;
+    double purchaseTotal = 0, saleTotal = 0;
     int cursor = 1;
     for (const Summary& s : groups) {
         Shared.GoodsGroup = s.name;
@@ -285,22 +293,22 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
         g.setTextMatrix(cursor, count + 2, QString::number(total));
         if (s.priced) {
             // A plain average over the lines, not weighted by quantity.
-            auto value = [total](const db::Value& average) { return double(total) * average.toDouble() / Money::kScale; };
+            auto value = [total](const db::Value& average) { return double(total) * average.toDouble(); };
             if (!s.purchase.isNull()) {
-                g.setTextMatrix(cursor, count + 3, reports::fixed(value(s.purchase)));
-                purchaseTotal += reports::shownValue(g.TextMatrix(cursor, count + 3));
+                g.setTextMatrix(cursor, count + 3, reports::fixed(roundedToKopecks(value(s.purchase))));
+                purchaseTotal += value(s.purchase);
             }
             if (!s.retail.isNull()) {
-                g.setTextMatrix(cursor, count + 4, reports::fixed(value(s.retail)));
-                saleTotal += reports::shownValue(g.TextMatrix(cursor, count + 4));
+                g.setTextMatrix(cursor, count + 4, reports::fixed(roundedToKopecks(value(s.retail))));
+                saleTotal += value(s.retail);
             }
         }
         ++cursor;
     }
     g.setRows(cursor + 1);
     g.setTextMatrix(cursor, 1, QStringLiteral("ИТОГО:"));
-    g.setTextMatrix(cursor, count + 3, reports::fixed(purchaseTotal));
-    g.setTextMatrix(cursor, count + 4, reports::fixed(saleTotal));
+    g.setTextMatrix(cursor, count + 3, reports::fixed(roundedToKopecks(purchaseTotal)));
+    g.setTextMatrix(cursor, count + 4, reports::fixed(roundedToKopecks(saleTotal)));
     Shared.LoopCounter = cursor;
 
     setStatusText(kLoaded);
@@ -369,8 +377,8 @@ void ShowGroupStockMatrix(frmОтчет& w)
             const Money retail = rows[itemRow][6].toMoney();
             g.setTextMatrix(cursor, count + 3, reports::fixed(purchase * quantity));
             g.setTextMatrix(cursor, count + 4, reports::fixed(retail * quantity));
-            blockPurchase += reports::shownValue(g.TextMatrix(cursor, count + 3));
-            blockSale += reports::shownValue(g.TextMatrix(cursor, count + 4));
+            blockPurchase += purchase * quantity;
+            blockSale += retail * quantity;
         }
         ++cursor;
     }

@@ -119,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(WarehouseStock, ListsTheStockGroupByGroupWithTotalsOfTheShownValues)
+TEST_F(WarehouseStock, ListsTheStockGroupByGroupWithGroupAndWarehouseTotals)
 {
     open(modes::kStockByWarehouse, modes::kStock, QStringLiteral("СКЛАД"));
     w->Command1->Press();

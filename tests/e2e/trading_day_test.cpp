@@ -501,9 +501,9 @@ TEST_F(TradingDay, CountedDifferencesAndDebtsAreUndoneAndPaidFromTheInvoiceList)
     EXPECT_EQ(cashRow("Д"), QString());
     EXPECT_EQ(cashRow("К"), QStringLiteral("%1|Закупка|50|Ф;%1|Закупка|60|О").arg(today));
 
-    // The debt is listed until the invoice is paid.
+    // The debt is listed, at what is owed for the purchase, until the invoice is paid.
     choose(list->Combo1, "Долги по оплате");
-    ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 5), "90,00");
+    ASSERT_EQ(list->MSFlexGrid1->TextMatrix(1, 5), "60,00");
     clickCell(list->MSFlexGrid1, 1, 1);
     ASSERT_EQ(inv->MSFНакладная->Rows(), 4);
     messages.answer(forms::vbOK);

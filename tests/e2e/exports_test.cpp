@@ -427,7 +427,9 @@ TEST_F(Exports, InvoiceOfThreeLinesPrintsItsHeadLinesTotalAndSignatures)
     }
     EXPECT_EQ(s.orientation, QStringLiteral("portrait"));
     EXPECT_NEAR(s.leftMargin, 0.8, 1e-6);
-    EXPECT_NEAR(s.rightMargin, 0.1, 1e-6);
+    EXPECT_NEAR(s.rightMargin, 0.25, 1e-6);
+    EXPECT_EQ(s.paperSize, excel::xlPaperA4);
+    EXPECT_TRUE(s.fitToPage);
 
     // The window goes on with its operation, and a second print is an invoice again, in its
     // own instance.

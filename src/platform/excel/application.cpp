@@ -363,7 +363,9 @@ void Application::setVisible(bool visible)
         }
         book->fullName_ = path;
         if (!openWorkbookFile(path))
-            forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1").arg(path),
+            forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1\n\n"
+                                         "Установите программу электронных таблиц, например пакет libreoffice-calc.")
+                              .arg(path),
                           forms::vbCritical);
     }
 }

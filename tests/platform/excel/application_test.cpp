@@ -332,6 +332,8 @@ TEST_F(WrittenWorkbooks, FailuresToWriteOrToOpenAreToldAndTheCallerGoesOn)
         EXPECT_TRUE(app.Visible());
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].prompt.startsWith(QStringLiteral("Не удалось открыть книгу")));
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(opened.opened().front()));
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(QStringLiteral("libreoffice-calc")));  // what to install
         EXPECT_EQ(messages.shown()[0].style, forms::vbCritical);
         EXPECT_TRUE(QFile::exists(opened.opened().front()));  // written; only the hand-over failed
     }

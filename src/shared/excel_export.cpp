@@ -21,6 +21,8 @@ constexpr int kHeadingLine = 1;
 constexpr int kDataLine = 3;
 // Wider than this the sheet refuses; a very wide grid column still prints at the widest.
 constexpr double kWidestColumn = 255;
+// The narrowest right margin printers print to; a tenth of an inch is lost on most of them.
+constexpr double kRightMarginInches = 0.25;
 
 excel::Worksheet& activeSheet()
 {
@@ -58,6 +60,18 @@ QString periodText()
 {
     return QStringLiteral("Отчетный период с: ") + shortDate(Shared.FromControl) + QStringLiteral(" по: ")
         + shortDate(Shared.ToControl);
+}
+
+// The period as a document's name carries it: "с 01.06.2004 по 30.06.2004".
+QString periodName()
+{
+    return QStringLiteral(" с ") + shortDate(Shared.FromControl) + QStringLiteral(" по ") + shortDate(Shared.ToControl);
+}
+
+// What the document is, for its file name: "Накладная приходная № 2 от 03.06.2004".
+void nameDocument(const QString& name)
+{
+    Shared.ExcelApp->ActiveWorkbook().setTitle(name.simplified());
 }
 
 // Column 1 at least: a grid too narrow for the label and footer columns still exports.
@@ -98,7 +112,8 @@ void writeDataRow(excel::Worksheet& sheet, const forms::FlexGrid& g, int r, int 
         sheet.Cells(x, d + 1).BorderAround(kDataLine);
         const int gridColumn = Shared.ExcelNoNumberColumn ? d + 1 : d;
         excel::Range cell = sheet.Cells(x, sheetColumn(d));
-        cell.setValue(g.TextMatrix(r, gridColumn));
+        // Amounts and counts become numbers the spreadsheet can add; names stay texts.
+        cell.setTyped(g.TextMatrix(r, gridColumn));
         if (d >= 2)
             cell.setHorizontalAlignment(excel::xlCenter);
     }
@@ -149,18 +164,24 @@ void WriteExcelTitle()
     if (section == modes::kSectionReports && kind == QStringLiteral("Реализация по группам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по всей фирме"));
         sheet.Cells(2, 1).setValue(periodText());
+        nameDocument(QStringLiteral("Реализация товара по всей фирме") + periodName());
         set(4, 130);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Реализация по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
+        nameDocument(QStringLiteral("Реализация товара по складу ") + Shared.CurrentWarehouse + periodName());
         set(4, 130);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара на складе: ") + Shared.CurrentWarehouse
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
+        nameDocument(QStringLiteral("Остатки товара на складе ") + Shared.CurrentWarehouse + QStringLiteral(" на ")
+                     + shortDate(Shared.FromControl));
         set(3, 120);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по группам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара группы: ") + Shared.ReportGroup
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
+        nameDocument(QStringLiteral("Остатки товара группы ") + Shared.ReportGroup + QStringLiteral(" на ")
+                     + shortDate(Shared.FromControl));
         set(3, 120);
         Shared.ExcelApp->Worksheets(1).PageSetup().setOrientation(excel::xlLandscape);
         Shared.ExcelRowLimit = 39;
@@ -168,12 +189,14 @@ void WriteExcelTitle()
     if (section == modes::kSectionReports && mode == modes::kRevisionAct) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Движение товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
+        nameDocument(QStringLiteral("Движение товара по складу ") + Shared.CurrentWarehouse + periodName());
         set(4, 120);
     }
     if (mode == modes::kPriceList) {
         excel::Range b1 = sheet.Cells(1, 2);
         b1.setValue(QStringLiteral("Прайс-лист на: ") + longDate(QDate::currentDate()));
         setTitleFont(b1, 12);
+        nameDocument(QStringLiteral("Прайс-лист на ") + forms::FormatShortDate(QDate::currentDate()));
         set(3, 60);
         Shared.ExcelNoNumberColumn = true;
         Shared.ExcelLastColumn = g.Cols() - 3;
@@ -184,6 +207,9 @@ void WriteExcelTitle()
                     + QString::number(Shared.DocumentNumber) + QStringLiteral(" от  ")
                     + longDate(pickedDate(Shared.FromControl)));
         setTitleFont(b1, 12);
+        nameDocument(QStringLiteral("Накладная ") + Shared.InvoiceKindWord.toLower() + QStringLiteral(" № ")
+                     + QString::number(Shared.DocumentNumber) + QStringLiteral(" от ")
+                     + shortDate(Shared.FromControl));
         writeCounterpartyRows(sheet, 3, QStringLiteral("Поставщик: "), Shared.FromParty);
         writeCounterpartyRows(sheet, 7, QStringLiteral("Покупатель: "), Shared.ToParty);
         set(11, 110);
@@ -193,6 +219,7 @@ void WriteExcelTitle()
     if (section == QStringLiteral("Касса")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Отчет о прибылях и убытках"));
         sheet.Cells(2, 1).setValue(periodText());
+        nameDocument(QStringLiteral("Отчет о прибылях и убытках") + periodName());
         set(4, 130);
     }
     // No title: the headings go to the top of the sheet.
@@ -234,7 +261,7 @@ void WriteExcelFooter()
     } else if (Shared.OperationMode == modes::kInvoices) {
         const auto* total = qobject_cast<forms::TextBox*>(Shared.TotalControl.data());
         sheet.Cells(f - 2, 2).setValue(QStringLiteral("ИТОГО:"));
-        sheet.Cells(f - 2, std::max(1, Shared.ExcelLastColumn)).setValue(total ? total->Text() : QString());
+        sheet.Cells(f - 2, std::max(1, Shared.ExcelLastColumn)).setTyped(total ? total->Text() : QString());
         sheet.Cells(f, 1).setValue(QStringLiteral("Отпустил"));
         sheet.Cells(f, labelColumn()).setValue(QStringLiteral("Принял"));
     }
@@ -295,12 +322,18 @@ void ExportGridToExcel()
         app.setCaption(QStringLiteral("ОТЧЕТ"));
         app.Workbooks().Add();
         app.Worksheets(1).Activate();
-        excel::PageSetup& page = app.Worksheets(1).PageSetup();
+        excel::Worksheet& first = app.Worksheets(1);
+        excel::PageSetup& page = first.PageSetup();
+        page.setPaperSize(excel::xlPaperA4);
         page.setOrientation(excel::xlPortrait);
         page.setLeftMargin(app.InchesToPoints(0.8));
-        page.setRightMargin(app.InchesToPoints(0.1));
+        page.setRightMargin(app.InchesToPoints(kRightMarginInches));
         page.setTopMargin(app.InchesToPoints(0.35));
         page.setBottomMargin(app.InchesToPoints(0.35));
+        // A sheet holds no more rows than one page takes; scaled to the page, each sheet
+        // prints as one page with all its columns.
+        page.setFitToPagesWide(1);
+        page.setFitToPagesTall(1);
 
         WriteExcelTitle();
         Shared.ExcelSheetNumber = 1;
@@ -309,7 +342,8 @@ void ExportGridToExcel()
         Shared.ExcelSheetRow = 1;
         for (int r = 1; r <= Shared.ExcelLastGridRow; ++r) {
             if (Shared.ExcelHeaderRow + Shared.ExcelSheetRow >= Shared.ExcelRowLimit) {
-                app.ActiveWorkbook().Sheets().Add();
+                // Printed like the first sheet, landscape ones included.
+                app.ActiveWorkbook().Sheets().Add().PageSetup() = first.PageSetup();
                 Shared.ExcelHeaderRow = 3;
                 Shared.ExcelSheetRow = 1;
                 WriteExcelHeaderRow();

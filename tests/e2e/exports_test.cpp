@@ -321,6 +321,12 @@ TEST_F(Exports, GroupStockPrintsLandscapeWithThirtyFiveRowsASheet)
     const excel::Worksheet& title = book.sheetAt(2);
     const excel::Worksheet& more = book.sheetAt(1);
     EXPECT_EQ(title.PageSetup().Orientation(), excel::xlLandscape);
+    EXPECT_EQ(more.PageSetup().Orientation(), excel::xlLandscape);  // printed as the first sheet
+    const support::XlsxBook file = support::readXlsx(opened.opened().back());
+    ASSERT_EQ(file.sheets.size(), 2u);
+    EXPECT_EQ(file.sheets[0].text("A1"), title.textAt(1, 1));  // the title sheet reads first
+    EXPECT_EQ(file.sheets[1].orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(file.sheets[1].fitToPage);
     const int last = g.Cols() + 1;
     EXPECT_EQ(rowText(title, 38, last), numberedRow(g, 35));
     EXPECT_EQ(title.textAt(39, 1), QString());
@@ -427,7 +433,9 @@ TEST_F(Exports, InvoiceOfThreeLinesPrintsItsHeadLinesTotalAndSignatures)
     }
     EXPECT_EQ(s.orientation, QStringLiteral("portrait"));
     EXPECT_NEAR(s.leftMargin, 0.8, 1e-6);
-    EXPECT_NEAR(s.rightMargin, 0.1, 1e-6);
+    EXPECT_NEAR(s.rightMargin, 0.25, 1e-6);
+    EXPECT_EQ(s.paperSize, excel::xlPaperA4);
+    EXPECT_TRUE(s.fitToPage);
 
     // The window goes on with its operation, and a second print is an invoice again, in its
     // own instance.

@@ -10,6 +10,8 @@
 #include "support/fixtures.h"
 #include "support/xlsx_reader.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -109,7 +111,10 @@ TEST_F(ExcelExport, SixtyRowReportRunsOntoALabelledContinuationSheet)
     EXPECT_EQ(first.textAt(4, 5), QStringLiteral("H3"));
     EXPECT_EQ(first.PageSetup().Orientation(), excel::xlPortrait);
     EXPECT_DOUBLE_EQ(first.PageSetup().LeftMargin(), 57.6);
-    EXPECT_DOUBLE_EQ(first.PageSetup().RightMargin(), 7.2);
+    EXPECT_DOUBLE_EQ(first.PageSetup().RightMargin(), 18);  // a quarter inch: printers lose a tenth
+    EXPECT_EQ(first.PageSetup().PaperSize(), excel::xlPaperA4);
+    EXPECT_EQ(first.PageSetup().FitToPagesWide(), 1);
+    EXPECT_EQ(first.PageSetup().FitToPagesTall(), 1);
     EXPECT_DOUBLE_EQ(first.PageSetup().TopMargin(), 25.2);
     EXPECT_DOUBLE_EQ(first.PageSetup().BottomMargin(), 25.2);
     EXPECT_DOUBLE_EQ(first.columnWidth(1), 5);
@@ -143,7 +148,12 @@ TEST_F(ExcelExport, SixtyRowReportRunsOntoALabelledContinuationSheet)
     EXPECT_EQ(next.textAt(4, 2), QStringLiteral("54.0"));
     EXPECT_EQ(std::get<double>(next.valueAt(10, 1)), 60.0);
     EXPECT_EQ(next.cellAt(11, 1), nullptr);
-    EXPECT_EQ(next.PageSetup().LeftMargin(), excel::PageSetup().LeftMargin());  // defaults only
+    // Printed as the first sheet is: one page, all columns.
+    EXPECT_DOUBLE_EQ(next.PageSetup().LeftMargin(), 57.6);
+    EXPECT_DOUBLE_EQ(next.PageSetup().RightMargin(), 18);
+    EXPECT_EQ(next.PageSetup().Orientation(), excel::xlPortrait);
+    EXPECT_EQ(next.PageSetup().FitToPagesWide(), 1);
+    EXPECT_EQ(next.PageSetup().FitToPagesTall(), 1);
 
     // Footer in row 12: formatted, no text for a report.
     EXPECT_EQ(Shared.ExcelFooterRow, 12);
@@ -212,7 +222,11 @@ TEST_F(ExcelExport, ThreeLineInvoiceWithPartiesTotalAndSignatures)
     for (int c = 0; c < 8; ++c)
         grid.setTextMatrix(4, c, QString());  // the blank row that closes an invoice grid
     grid.setTextMatrix(1, 1, QStringLiteral("1"));
-    total.setText(QStringLiteral("1 234,50 ₽"));
+    grid.setTextMatrix(1, 2, QStringLiteral("=СУММ(F12)"));
+    grid.setTextMatrix(1, 4, QStringLiteral("3"));
+    grid.setTextMatrix(1, 5, forms::FormatCurrency(db::Money::fromRaw(410000)));
+    grid.setTextMatrix(1, 6, forms::FormatCurrency(db::Money::fromRaw(1230000)));
+    total.setText(forms::FormatCurrency(db::Money::fromRaw(12345000)));
     from.setValue(QDate(2004, 6, 3));
     Shared.FromParty = QStringLiteral("ООО \"Ромашка\"");
     Shared.ToParty = QStringLiteral("Магазин О'Нил");
@@ -245,8 +259,19 @@ TEST_F(ExcelExport, ThreeLineInvoiceWithPartiesTotalAndSignatures)
     }
     EXPECT_EQ(s.cellAt(11, 8), nullptr);
     EXPECT_EQ(s.columnWidths().count(8), 0u);
-    // Data rows 12..15: grid column 1 in A as the grid has it, centred from C.
-    EXPECT_EQ(std::get<QString>(s.valueAt(12, 1)), QStringLiteral("1"));
+    // Data rows 12..15: grid column 1 in A, centred from C; counts and amounts as numbers the
+    // client can add, shown as the grid shows them; a name stays a text whatever it begins with.
+    const struct { int column; double value; QString format; } numbers[] = {
+        {1, 1, excel::kNumberFormatWhole}, {4, 3, excel::kNumberFormatWhole},
+        {5, 41, excel::kNumberFormatCurrency}, {6, 123, excel::kNumberFormatCurrency}};
+    for (const auto& n : numbers) {
+        ASSERT_TRUE(std::holds_alternative<double>(s.valueAt(12, n.column))) << n.column;
+        EXPECT_EQ(std::get<double>(s.valueAt(12, n.column)), n.value) << n.column;
+        EXPECT_EQ(s.cellAt(12, n.column)->format.numberFormat, n.format) << n.column;
+        EXPECT_EQ(s.textAt(12, n.column), grid.TextMatrix(1, n.column)) << n.column;
+    }
+    EXPECT_EQ(std::get<QString>(s.valueAt(12, 2)), QStringLiteral("=СУММ(F12)"));
+    EXPECT_EQ(std::get<QString>(s.valueAt(14, 7)), QStringLiteral("3.7"));
     EXPECT_EQ(s.textAt(14, 7), QStringLiteral("3.7"));
     EXPECT_EQ(s.cellAt(12, 2)->format.horizontalAlignment, excel::xlGeneral);
     EXPECT_EQ(s.cellAt(12, 3)->format.horizontalAlignment, excel::xlCenter);
@@ -254,7 +279,8 @@ TEST_F(ExcelExport, ThreeLineInvoiceWithPartiesTotalAndSignatures)
     EXPECT_EQ(s.cellAt(16, 1), nullptr);
 
     EXPECT_EQ(s.textAt(15, 2), QStringLiteral("ИТОГО:"));
-    EXPECT_EQ(s.textAt(15, 6), QStringLiteral("1 234,50 ₽"));
+    EXPECT_EQ(std::get<double>(s.valueAt(15, 6)), 1234.5);  // the total as the window gives it
+    EXPECT_EQ(s.textAt(15, 6), total.Text());
     EXPECT_EQ(s.textAt(17, 1), QStringLiteral("Отпустил"));
     EXPECT_EQ(s.textAt(17, 5), QStringLiteral("Принял"));
     EXPECT_TRUE(s.cellAt(17, 5)->format.bold);
@@ -270,7 +296,9 @@ TEST_F(ExcelExport, ThreeLineInvoiceWithPartiesTotalAndSignatures)
                 && Shared.TotalControl.isNull());
     EXPECT_EQ(forms::statusText(), QString());
     EXPECT_TRUE(Shared.ExcelApp->Visible());
-    EXPECT_EQ(opened.opened().size(), 1);
+    ASSERT_EQ(opened.opened().size(), 1);
+    EXPECT_EQ(QFileInfo(opened.opened().front()).fileName(),
+              QStringLiteral("Накладная приходная № 12 от 03.06.2004.xlsx"));
 }
 
 TEST_F(ExcelExport, PriceListComesOutInThreeColumnsWithTheDirectorLine)
@@ -348,19 +376,29 @@ TEST_F(ExcelExport, TitleCases)
     const struct {
         const char* section; const char* kind; const char* mode;
         int titleColumn; QString title; QString second; int headerRow; int divisor; int orientation; bool numbered;
+        QString file;
     } cases[] = {
-        {"Отчет", "Реализация по группам", "", 1, QStringLiteral("Реализация товара по всей фирме"), period, 4, 130, 1, true},
-        {"Отчет", "Реализация по складам", "", 1, QStringLiteral("Реализация товара по складу: Склад №1"), period, 4, 130, 1, true},
-        {"Отчет", "Остатки по складам", "", 1, QStringLiteral("Остатки товара на складе: Склад №1 на : 01.06.2004"), {}, 3, 120, 1, true},
-        {"Отчет", "Остатки по группам", "", 1, QStringLiteral("Остатки товара группы: ОБУВЬ на : 01.06.2004"), {}, 3, 120, 2, true},
-        {"Отчет", "", "Акт ревизии", 1, QStringLiteral("Движение товара по складу: Склад №1"), period, 4, 120, 1, true},
-        {"", "", "Прайс", 2, QStringLiteral("Прайс-лист на: ") + forms::FormatLongDate(QDate::currentDate()), {}, 3, 60, 1, false},
-        {"Операции", "", "", 2, QStringLiteral("Накладная расходная  № 4 от  1 июня 2004 г."), {}, 11, 110, 1, false},
-        {"Касса", "", "", 1, QStringLiteral("Отчет о прибылях и убытках"), period, 4, 130, 1, true},
+        {"Отчет", "Реализация по группам", "", 1, QStringLiteral("Реализация товара по всей фирме"), period, 4, 130, 1, true,
+         "Реализация товара по всей фирме с 01.06.2004 по 30.06.2004"},
+        {"Отчет", "Реализация по складам", "", 1, QStringLiteral("Реализация товара по складу: Склад №1"), period, 4, 130, 1, true,
+         "Реализация товара по складу Склад №1 с 01.06.2004 по 30.06.2004"},
+        {"Отчет", "Остатки по складам", "", 1, QStringLiteral("Остатки товара на складе: Склад №1 на : 01.06.2004"), {}, 3, 120, 1, true,
+         "Остатки товара на складе Склад №1 на 01.06.2004"},
+        {"Отчет", "Остатки по группам", "", 1, QStringLiteral("Остатки товара группы: ОБУВЬ на : 01.06.2004"), {}, 3, 120, 2, true,
+         "Остатки товара группы ОБУВЬ на 01.06.2004"},
+        {"Отчет", "", "Акт ревизии", 1, QStringLiteral("Движение товара по складу: Склад №1"), period, 4, 120, 1, true,
+         "Движение товара по складу Склад №1 с 01.06.2004 по 30.06.2004"},
+        {"", "", "Прайс", 2, QStringLiteral("Прайс-лист на: ") + forms::FormatLongDate(QDate::currentDate()), {}, 3, 60, 1, false,
+         "Прайс-лист на " + forms::FormatShortDate(QDate::currentDate())},
+        {"Операции", "", "", 2, QStringLiteral("Накладная расходная  № 4 от  1 июня 2004 г."), {}, 11, 110, 1, false,
+         "Накладная расходная № 4 от 01.06.2004"},
+        {"Касса", "", "", 1, QStringLiteral("Отчет о прибылях и убытках"), period, 4, 130, 1, true,
+         "Отчет о прибылях и убытках с 01.06.2004 по 30.06.2004"},
         // A later case overrides an earlier one; a report section with an unknown kind has no title.
-        {"Касса", "", "Прайс", 1, QStringLiteral("Отчет о прибылях и убытках"), period, 4, 130, 1, false},
-        {"Отчет", "Продажи", "", 1, QStringLiteral("№"), QStringLiteral("1"), 1, 120, 1, true},
-        {"", "", "", 1, QStringLiteral("№"), QStringLiteral("1"), 1, 120, 1, true},
+        {"Касса", "", "Прайс", 1, QStringLiteral("Отчет о прибылях и убытках"), period, 4, 130, 1, false,
+         "Отчет о прибылях и убытках с 01.06.2004 по 30.06.2004 (2)"},
+        {"Отчет", "Продажи", "", 1, QStringLiteral("№"), QStringLiteral("1"), 1, 120, 1, true, "ОТЧЕТ"},
+        {"", "", "", 1, QStringLiteral("№"), QStringLiteral("1"), 1, 120, 1, true, "ОТЧЕТ (2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.kind + "/" + c.mode);
@@ -379,6 +417,8 @@ TEST_F(ExcelExport, TitleCases)
         EXPECT_TRUE(Shared.OperationMode.isEmpty());
         EXPECT_TRUE(Shared.ReportKind.isEmpty());
         EXPECT_EQ(Shared.MenuSection, QString::fromUtf8(c.section));
+        // The file says what the document is; a name already taken gets a number.
+        EXPECT_EQ(QFileInfo(opened.opened().back()).fileName(), c.file + QStringLiteral(".xlsx"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/xlsx_reader.h"
 
+#include "platform/excel/application.h"
+
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -93,6 +95,7 @@ struct Style {
     double fontSize = 0;
     bool bold = false;
     QString alignment;
+    QString numberFormat;
     QString top, bottom, left, right;
 };
 
@@ -109,6 +112,9 @@ std::vector<Style> readStyles(const QByteArray& data)
     std::vector<Font> fonts;
     std::vector<Border> borders;
     std::vector<Style> styles;
+    // The built-in formats a writer may refer to by number.
+    QHash<int, QString> numberFormats{{1, QStringLiteral("0")}, {2, QStringLiteral("0.00")},
+                                      {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")}};
 
     QXmlStreamReader xml(data);
     QString section;      // fonts, borders, cellXfs
@@ -127,6 +133,8 @@ std::vector<Style> readStyles(const QByteArray& data)
         const auto attrs = xml.attributes();
         if (n == u"fonts" || n == u"borders" || n == u"cellXfs") {
             section = n.toString();
+        } else if (n == u"numFmt") {
+            numberFormats.insert(attrs.value("numFmtId").toInt(), attrs.value("formatCode").toString());
         } else if (section == u"fonts") {
             if (n == u"font") fonts.emplace_back();
             else if (n == u"name") fonts.back().name = attrs.value("val").toString();
@@ -143,6 +151,7 @@ std::vector<Style> readStyles(const QByteArray& data)
         } else if (section == u"cellXfs") {
             if (n == u"xf") {
                 Style s;
+                s.numberFormat = numberFormats.value(attrs.value("numFmtId").toInt());
                 const size_t font = attrs.value("fontId").toUInt();
                 const size_t border = attrs.value("borderId").toUInt();
                 if (font < fonts.size()) {
@@ -195,7 +204,11 @@ XlsxSheet readSheet(const QByteArray& data, const QString& name, const QStringLi
             continue;
         const auto n = xml.name();
         const auto a = xml.attributes();
-        if (n == u"col") {
+        if (n == u"row" && a.hasAttribute("ht")) {
+            sheet.rowHeights[a.value("r").toInt()] = a.value("ht").toDouble();
+        } else if (n == u"pageSetUpPr") {
+            sheet.fitToPage = a.value("fitToPage") == u"1";
+        } else if (n == u"col") {
             const int first = a.value("min").toInt();
             const int last = a.value("max").toInt();
             for (int c = first; c <= last; ++c)
@@ -211,6 +224,7 @@ XlsxSheet readSheet(const QByteArray& data, const QString& name, const QStringLi
                 current->fontSize = st.fontSize;
                 current->bold = st.bold;
                 current->alignment = st.alignment;
+                current->numberFormat = st.numberFormat;
                 current->borderTop = st.top;
                 current->borderBottom = st.bottom;
                 current->borderLeft = st.left;
@@ -228,7 +242,7 @@ XlsxSheet readSheet(const QByteArray& data, const QString& name, const QStringLi
             } else {
                 current->isNumber = true;
                 current->number = v.toDouble();
-                current->text = v;
+                current->text = excel::formattedText(current->number, current->numberFormat);
             }
         } else if (n == u"t" && current && type == u"inlineStr") {
             current->text += xml.readElementText();
@@ -241,6 +255,11 @@ XlsxSheet readSheet(const QByteArray& data, const QString& name, const QStringLi
             sheet.bottomMargin = a.value("bottom").toDouble();
         } else if (n == u"pageSetup") {
             sheet.orientation = a.value("orientation").toString();
+            sheet.paperSize = a.value("paperSize").toInt();
+            if (a.hasAttribute("fitToWidth"))
+                sheet.fitToWidth = a.value("fitToWidth").toInt();
+            if (a.hasAttribute("fitToHeight"))
+                sheet.fitToHeight = a.value("fitToHeight").toInt();
         }
     }
     checkXml(xml, name);

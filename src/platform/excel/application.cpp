@@ -1,9 +1,11 @@
 #include "platform/excel/application.h"
 
+#include "platform/db/money.h"
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/message_box.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace excel {
 
@@ -29,6 +31,37 @@ QString valueText(const CellValue& value)
     return QString();
 }
 
+QString formattedText(const CellValue& value, const QString& numberFormat)
+{
+    const auto* number = std::get_if<double>(&value);
+    if (!number || numberFormat.isEmpty())
+        return valueText(value);
+    if (numberFormat == kNumberFormatCurrency)
+        return db::Money::fromDouble(*number).formatCurrency();
+    if (numberFormat == kNumberFormatFixed)
+        return db::Money::fromDouble(*number).formatFixed();
+    if (numberFormat == kNumberFormatWhole)
+        return QString::number(std::nearbyint(*number), 'f', 0);
+    return valueText(value);
+}
+
+TypedEntry typedEntry(const QString& text)
+{
+    // Only a text the program itself would show for the number is taken as one, so a code
+    // such as "007" or "1.5" stays as it was written.
+    bool whole = false;
+    const qlonglong n = text.toLongLong(&whole);
+    if (whole && QString::number(n) == text && std::llabs(n) < (1LL << 53))
+        return {double(n), kNumberFormatWhole};
+    if (const auto money = db::Money::parse(text)) {
+        if (money->formatCurrency() == text)
+            return {money->toDouble(), kNumberFormatCurrency};
+        if (money->formatFixed() == text)
+            return {money->toDouble(), kNumberFormatFixed};
+    }
+    return {text, QString()};
+}
+
 // --- page set-up ---------------------------------------------------------------------------
 
 void PageSetup::setOrientation(int orientation)
@@ -36,6 +69,20 @@ void PageSetup::setOrientation(int orientation)
     if (orientation != xlPortrait && orientation != xlLandscape)
         throw Error(QStringLiteral("Неверная ориентация страницы: %1").arg(orientation));
     orientation_ = orientation;
+}
+
+void PageSetup::setPaperSize(int paper)
+{
+    if (paper != xlPaperA4 && paper != xlPaperLetter)
+        throw Error(QStringLiteral("Неверный размер бумаги: %1").arg(paper));
+    paper_ = paper;
+}
+
+int PageSetup::checkedPages(int pages)
+{
+    if (pages < 0 || pages > 32767)
+        throw Error(QStringLiteral("Неверное число страниц: %1").arg(pages));
+    return pages;
 }
 
 double PageSetup::checkedMargin(double points)
@@ -92,7 +139,8 @@ CellValue Worksheet::valueAt(int row, int column) const
 
 QString Worksheet::textAt(int row, int column) const
 {
-    return valueText(valueAt(row, column));
+    const Cell* cell = cellAt(row, column);
+    return cell ? formattedText(cell->value, cell->format.numberFormat) : QString();
 }
 
 double Worksheet::columnWidth(int column) const
@@ -121,6 +169,24 @@ void Range::setValue(const CellValue& value)
     if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number))
         throw Error(QStringLiteral("Значение ячейки не является числом"));
     sheet_->eachCell(area_, [&](Cell& cell) { cell.value = value; });
+}
+
+void Range::setTyped(const QString& text)
+{
+    const TypedEntry entry = typedEntry(text);
+    setValue(entry.value);
+    setNumberFormat(entry.numberFormat);
+}
+
+QString Range::NumberFormat() const
+{
+    const Cell* cell = sheet_->cellAt(area_.firstRow, area_.firstColumn);
+    return cell ? cell->format.numberFormat : QString();
+}
+
+void Range::setNumberFormat(const QString& format)
+{
+    sheet_->eachCell(area_, [&](Cell& cell) { cell.format.numberFormat = format; });
 }
 
 int Range::HorizontalAlignment() const
@@ -206,8 +272,7 @@ void RangeFont::setBold(bool bold)
 
 Workbook::Workbook()
 {
-    sheets_.push_back(std::unique_ptr<Worksheet>(
-        new Worksheet(this, QStringLiteral("Лист%1").arg(nextSheetNumber_++))));
+    sheets_.push_back(std::unique_ptr<Worksheet>(new Worksheet(this, nextSheetNumber_++)));
     active_ = sheets_.front().get();
 }
 
@@ -234,8 +299,7 @@ Worksheet& Sheets::Add()
     auto at = list.begin();
     while (at != list.end() && at->get() != book_->active_)
         ++at;
-    auto sheet = std::unique_ptr<Worksheet>(
-        new Worksheet(book_, QStringLiteral("Лист%1").arg(book_->nextSheetNumber_++)));
+    auto sheet = std::unique_ptr<Worksheet>(new Worksheet(book_, book_->nextSheetNumber_++));
     Worksheet* added = sheet.get();
     list.insert(at, std::move(sheet));
     book_->active_ = added;
@@ -289,8 +353,9 @@ void Application::setVisible(bool visible)
             continue;
         QString path;
         try {
-            path = newWorkbookPath(caption_);
-            writeXlsx(*book, path, caption_);
+            const QString title = book->title_.isEmpty() ? caption_ : book->title_;
+            path = newWorkbookPath(title);
+            writeXlsx(*book, path, title);
         } catch (const std::exception& e) {
             forms::MsgBox(QStringLiteral("Не удалось записать книгу: %1").arg(QString::fromUtf8(e.what())),
                           forms::vbCritical);
@@ -298,7 +363,9 @@ void Application::setVisible(bool visible)
         }
         book->fullName_ = path;
         if (!openWorkbookFile(path))
-            forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1").arg(path),
+            forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1\n\n"
+                                         "Установите программу электронных таблиц, например пакет libreoffice-calc.")
+                              .arg(path),
                           forms::vbCritical);
     }
 }

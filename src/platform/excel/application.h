@@ -29,8 +29,18 @@ constexpr int xlLandscape = 2;
 // by the writer (3 as a fine line); none removes the border.
 constexpr int xlContinuous = 1;
 constexpr int xlLineStyleNone = -4142;
+// Paper sizes.
+constexpr int xlPaperLetter = 1;
+constexpr int xlPaperA4 = 9;
+
+// Number formats of cells that hold amounts, shown in the Russian way in any spreadsheet
+// locale: "1 234,50 ₽", "1234,50" and whole numbers. An empty format is the general one.
+inline const QString kNumberFormatCurrency = QStringLiteral("[$-419]#,##0.00\\ \"₽\"");
+inline const QString kNumberFormatFixed = QStringLiteral("[$-419]0.00");
+inline const QString kNumberFormatWhole = QStringLiteral("0");
 
 constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kDefaultFontSize = 11;  // points, the size of a cell whose size was never set
 
 // A cell holds nothing, a number or a text. Texts are never read as formulas.
 using CellValue = std::variant<std::monostate, double, QString>;
@@ -40,6 +50,7 @@ struct CellFormat {
     double fontSize = 0;       // 0: the default size
     bool bold = false;
     int horizontalAlignment = xlGeneral;
+    QString numberFormat;      // empty: general
     int borderTop = 0;         // line style of each edge, 0 for none
     int borderBottom = 0;
     int borderLeft = 0;
@@ -52,6 +63,15 @@ struct Cell {
     CellFormat format;
 };
 
+// What a text typed into a cell becomes: a whole number, a "Currency" or a "Fixed" amount (as the
+// program shows them) becomes that number under the format that shows it so again; anything
+// else stays the text, a leading "=" included.
+struct TypedEntry {
+    CellValue value;
+    QString numberFormat;
+};
+TypedEntry typedEntry(const QString& text);
+
 class Worksheet;
 class Workbook;
 class Workbooks;
@@ -62,6 +82,13 @@ class PageSetup {
 public:
     int Orientation() const { return orientation_; }
     void setOrientation(int orientation);  // xlPortrait or xlLandscape
+    int PaperSize() const { return paper_; }
+    void setPaperSize(int paper);          // xlPaperA4 or xlPaperLetter
+    // Printed scaled down to so many pages across and down; 0 and 0: at full size.
+    int FitToPagesWide() const { return fitWide_; }
+    int FitToPagesTall() const { return fitTall_; }
+    void setFitToPagesWide(int pages) { fitWide_ = checkedPages(pages); }
+    void setFitToPagesTall(int pages) { fitTall_ = checkedPages(pages); }
     // Margins in points.
     double LeftMargin() const { return left_; }
     double RightMargin() const { return right_; }
@@ -74,7 +101,11 @@ public:
 
 private:
     static double checkedMargin(double points);
+    static int checkedPages(int pages);
     int orientation_ = xlPortrait;
+    int paper_ = xlPaperA4;  // the paper of the Russian locale
+    int fitWide_ = 0;
+    int fitTall_ = 0;
     double left_ = 50.4;   // 0.7 inch
     double right_ = 50.4;
     double top_ = 54;      // 0.75 inch
@@ -113,6 +144,10 @@ public:
     void setValue(const QString& text) { setValue(CellValue(text)); }
     void setValue(const char*) = delete;  // say QStringLiteral: no silent Latin-1
     void setValue(bool) = delete;
+    // The text as if typed into the cell (see typedEntry): value and number format.
+    void setTyped(const QString& text);
+    QString NumberFormat() const;
+    void setNumberFormat(const QString& format);
 
     RangeFont Font() const { return RangeFont(sheet_, area_); }
     int HorizontalAlignment() const;
@@ -133,6 +168,7 @@ private:
 class Worksheet {
 public:
     QString Name() const { return name_; }
+    int AddedOrder() const { return order_; }  // 1 for a workbook's first sheet, then on as added
     void Activate();
     excel::PageSetup& PageSetup() { return page_; }
     const excel::PageSetup& PageSetup() const { return page_; }
@@ -142,7 +178,7 @@ public:
     // Reading back, for the writer and for tests.
     const Cell* cellAt(int row, int column) const;  // nullptr: never touched
     CellValue valueAt(int row, int column) const;
-    QString textAt(int row, int column) const;      // a number as it would be shown plainly
+    QString textAt(int row, int column) const;      // as the cell shows it, in its number format
     double columnWidth(int column) const;           // the default when never set
     const std::map<int, double>& columnWidths() const { return widths_; }
     template <class F> void forEachCell(F f) const
@@ -157,7 +193,8 @@ private:
     friend class excel::Sheets;
     friend class excel::Range;
     friend class RangeFont;
-    Worksheet(Workbook* book, QString name) : book_(book), name_(std::move(name)) {}
+    Worksheet(Workbook* book, int order)
+        : book_(book), name_(QStringLiteral("Лист%1").arg(order)), order_(order) {}
     static quint64 key(int row, int column) { return (quint64(row) << 16) | quint64(column); }
     Cell& touch(int row, int column);
     // Runs f on every cell of the area, refusing areas no export would write.
@@ -165,6 +202,7 @@ private:
 
     Workbook* book_;
     QString name_;
+    int order_;
     excel::PageSetup page_;
     QHash<quint64, Cell> cells_;
     std::map<int, double> widths_;
@@ -195,6 +233,9 @@ public:
     int SheetCount() const { return int(sheets_.size()); }
     const Worksheet& sheetAt(int index) const;  // from 1, tab order
 
+    // What the document is, for its file name and properties; empty: the application's caption.
+    QString Title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
     // The file it was written to when its application was made visible; empty before.
     QString FullName() const { return fullName_; }
 
@@ -207,6 +248,7 @@ private:
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     Worksheet* active_ = nullptr;
     int nextSheetNumber_ = 1;
+    QString title_;
     QString fullName_;
 };
 
@@ -257,5 +299,8 @@ private:
 
 // The text of a value as a plain cell shows it: "" for nothing, 12 for 12.0, 1.5 for 1.5.
 QString valueText(const CellValue& value);
+// The text of a value under a number format: the three formats above as the program shows
+// amounts, any other format plainly.
+QString formattedText(const CellValue& value, const QString& numberFormat);
 
 } // namespace excel

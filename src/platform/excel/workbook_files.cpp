@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -40,7 +42,7 @@ uint8_t borderOf(int lineStyle)
 
 size_t qHashFormat(const CellFormat& f)
 {
-    return qHashMulti(0, f.fontName, f.fontSize, f.bold, f.horizontalAlignment, f.borderTop,
+    return qHashMulti(0, f.fontName, f.fontSize, f.bold, f.horizontalAlignment, f.numberFormat, f.borderTop,
                       f.borderBottom, f.borderLeft, f.borderRight);
 }
 
@@ -72,6 +74,8 @@ public:
             format_set_bold(fmt);
         if (const auto a = alignmentOf(f.horizontalAlignment); a != LXW_ALIGN_NONE)
             format_set_align(fmt, a);
+        if (!f.numberFormat.isEmpty())
+            format_set_num_format(fmt, f.numberFormat.toUtf8().constData());
         format_set_top(fmt, borderOf(f.borderTop));
         format_set_bottom(fmt, borderOf(f.borderBottom));
         format_set_left(fmt, borderOf(f.borderLeft));
@@ -91,15 +95,35 @@ void check(lxw_error err, const char* what)
         throw Error(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(err))));
 }
 
+// The height a row of text in this font size needs, in points, as a spreadsheet sizes a row
+// to its font (11 points → 15): written out, so that every program pages the rows alike.
+double rowHeightFor(double fontSize)
+{
+    constexpr double kStep = 0.75;  // one pixel at 96 dpi
+    return std::ceil(fontSize * 1.32 / kStep) * kStep;
+}
+
 void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& formats)
 {
     const PageSetup& page = sheet.PageSetup();
+    worksheet_set_paper(ws, uint8_t(page.PaperSize()));
     if (page.Orientation() == xlLandscape)
         worksheet_set_landscape(ws);
     else
         worksheet_set_portrait(ws);
     worksheet_set_margins(ws, page.LeftMargin() / 72.0, page.RightMargin() / 72.0,
                           page.TopMargin() / 72.0, page.BottomMargin() / 72.0);
+    if (page.FitToPagesWide() > 0 || page.FitToPagesTall() > 0)
+        worksheet_fit_to_pages(ws, uint16_t(page.FitToPagesWide()), uint16_t(page.FitToPagesTall()));
+
+    std::map<int, double> largestFont;
+    sheet.forEachCell([&](int row, int, const Cell& cell) {
+        const double size = cell.format.fontSize > 0 ? cell.format.fontSize : kDefaultFontSize;
+        double& largest = largestFont[row];
+        largest = std::max(largest, size);
+    });
+    for (const auto& [row, size] : largestFont)
+        check(worksheet_set_row(ws, lxw_row_t(row - 1), rowHeightFor(size), nullptr), "row");
 
     for (const auto& [column, width] : sheet.columnWidths()) {
         lxw_row_col_options hidden = {};
@@ -156,14 +180,20 @@ void writeXlsx(const Workbook& book, const QString& path, const QString& title)
         check(workbook_set_properties(wb.get(), &properties), "properties");
 
         FormatCache formats(wb.get());
-        for (int i = 1; i <= book.SheetCount(); ++i) {
-            const Worksheet& sheet = book.sheetAt(i);
-            names.push_back(sheet.Name().toUtf8());
+        // In the order the sheets were added: a document's continuation sheets follow its first
+        // although each went in front of the active one. The first is the one shown on opening.
+        std::vector<const Worksheet*> order;
+        for (int i = 1; i <= book.SheetCount(); ++i)
+            order.push_back(&book.sheetAt(i));
+        std::sort(order.begin(), order.end(),
+                  [](const Worksheet* a, const Worksheet* b) { return a->AddedOrder() < b->AddedOrder(); });
+        for (const Worksheet* sheet : order) {
+            names.push_back(sheet->Name().toUtf8());
             lxw_worksheet* ws = workbook_add_worksheet(wb.get(), names.back().constData());
             if (!ws)
-                throw Error(QStringLiteral("не удалось добавить лист %1").arg(sheet.Name()));
-            writeSheet(ws, sheet, formats);
-            if (&sheet == &book.ActiveSheet())
+                throw Error(QStringLiteral("не удалось добавить лист %1").arg(sheet->Name()));
+            writeSheet(ws, *sheet, formats);
+            if (sheet == order.front())
                 worksheet_activate(ws);
         }
     } catch (...) {
@@ -194,12 +224,28 @@ OpenScript*& currentScript()
     return script;
 }
 
-QString safeFileStem(const QString& caption)
+// The document's name as a file name: no folder separators, no characters a desktop's file
+// systems refuse, no leading dot, one blank between words, short enough for any file system.
+QString safeFileStem(const QString& name)
 {
+    constexpr int kLongest = 100;  // characters; Cyrillic takes two bytes of the 255 a name may have
+    static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
     QString stem;
-    for (QChar ch : caption)
-        stem += (ch.isLetterOrNumber() || ch == u'-' || ch == u'_') ? ch : QChar(u'_');
-    return stem.isEmpty() ? QStringLiteral("Книга") : stem.left(40);
+    for (QChar ch : name) {
+        if (ch == u':')
+            stem += u' ';  // "складу: СКЛАД" reads "складу СКЛАД"
+        else if (kRefused.contains(ch) || ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
+            stem += u'_';
+        else
+            stem += ch;
+    }
+    stem = stem.simplified();
+    while (stem.startsWith(u'.') || stem.startsWith(u' '))
+        stem.remove(0, 1);
+    stem.truncate(kLongest);
+    while (stem.endsWith(u'.') || stem.endsWith(u' '))
+        stem.chop(1);
+    return stem.isEmpty() ? QStringLiteral("Книга") : stem;
 }
 
 } // namespace
@@ -224,15 +270,26 @@ void setOutputFolder(const QString& folder)
     folderOverride() = folder;
 }
 
-QString newWorkbookPath(const QString& caption)
+QString newWorkbookPath(const QString& name)
 {
+    constexpr int kTries = 1000;
     const QString folder = outputFolder();
-    QTemporaryFile file(folder + QChar('/') + safeFileStem(caption) + QStringLiteral("-XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw Error(QStringLiteral("не удалось создать файл в папке %1: %2").arg(folder, file.errorString()));
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return file.fileName();
+    const QString stem = safeFileStem(name);
+    QString lastError;
+    for (int n = 1; n <= kTries; ++n) {
+        const QString path = folder + QChar('/') + stem
+            + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".xlsx");
+        QFile file(path);
+        // NewOnly: a file already there, or made meanwhile, is never reused.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            return path;
+        }
+        if (!QFileInfo::exists(path))
+            throw Error(QStringLiteral("не удалось создать файл в папке %1: %2").arg(folder, file.errorString()));
+        lastError = file.errorString();
+    }
+    throw Error(QStringLiteral("не удалось создать файл в папке %1: %2").arg(folder, lastError));
 }
 
 bool openWorkbookFile(const QString& path)

@@ -9,12 +9,15 @@ namespace excel {
 
 class Workbook;
 
-// Writes the workbook as .xlsx to path (title goes into the document properties). Throws Error.
+// Writes the workbook as .xlsx to path (title goes into the document properties). Sheets go in
+// the order they were added, the first shown on opening; each row is as high as its largest
+// font needs. Throws Error.
 void writeXlsx(const Workbook& book, const QString& path, const QString& title);
 
-// A new, unique, empty file for a workbook named after the caption, in the output folder.
-// Throws Error when the folder or the file cannot be made.
-QString newWorkbookPath(const QString& caption);
+// A new, empty file in the output folder named after the document, "Накладная … .xlsx", made
+// safe for a file name, with " (2)", " (3)", … when the name is taken. Throws Error when the
+// folder or the file cannot be made.
+QString newWorkbookPath(const QString& name);
 
 // The output folder: a private folder of this process below the system's temporary folder
 // (made on first use, owner-only), unless a test has pointed it elsewhere.

@@ -1,3 +1,4 @@
+#include "platform/db/money.h"
 #include "platform/excel/application.h"
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/message_box.h"
@@ -112,6 +113,57 @@ TEST(ExcelModel, RangesAndCellsSetValuesFormatsBordersAndWidths)
     EXPECT_THROW(sheet.Range(QStringLiteral("A:A")).setValue(1), Error);
 }
 
+TEST(ExcelModel, TypedTextsBecomeNumbersOnlyWhereTheyShowAsTheProgramShowsNumbers)
+{
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QString typed;
+        bool number;
+        double value;
+        QString format;
+    } cases[] = {
+        {"1", true, 1, kNumberFormatWhole},
+        {"-32768", true, -32768, kNumberFormatWhole},
+        {"10,00" + nbsp + "₽", true, 10, kNumberFormatCurrency},
+        {"1" + nbsp + "234" + nbsp + "567,89" + nbsp + "₽", true, 1234567.89, kNumberFormatCurrency},
+        {"-0,01" + nbsp + "₽", true, -0.01, kNumberFormatCurrency},
+        {"1234,50", true, 1234.5, kNumberFormatFixed},
+        {"-7,05", true, -7.05, kNumberFormatFixed},
+        // Codes, plain decimals, dates, formulas and names stay as they were typed.
+        {"007", false, 0, {}},
+        {"-0", false, 0, {}},
+        {"+5", false, 0, {}},
+        {"1.5", false, 0, {}},
+        {"1234,5", false, 0, {}},
+        {"1 234,50 ₽", false, 0, {}},  // an ordinary blank: not the program's own text
+        {"03.06.2004", false, 0, {}},
+        {"=1+1", false, 0, {}},
+        {" 0", false, 0, {}},
+        {"", false, 0, {}},
+        {"Товар 1", false, 0, {}},
+    };
+    Application app;
+    Worksheet& sheet = app.Workbooks().Add().ActiveSheet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Range cell = sheet.Cells(1, 1);
+        cell.setNumberFormat(QStringLiteral("stale"));
+        cell.setTyped(c.typed);
+        if (c.number) {
+            ASSERT_TRUE(std::holds_alternative<double>(cell.Value()));
+            EXPECT_EQ(std::get<double>(cell.Value()), c.value);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(cell.Value()));
+            EXPECT_EQ(std::get<QString>(cell.Value()), c.typed);
+        }
+        EXPECT_EQ(cell.NumberFormat(), c.format);
+        EXPECT_EQ(sheet.textAt(1, 1), c.typed);  // the cell shows what was typed
+    }
+    EXPECT_THROW(sheet.PageSetup().setPaperSize(5), Error);
+    EXPECT_THROW(sheet.PageSetup().setFitToPagesTall(-1), Error);
+    EXPECT_EQ(sheet.PageSetup().PaperSize(), xlPaperA4);
+}
+
 namespace {
 
 // A folder for written workbooks and a recorder in place of the desktop.
@@ -140,6 +192,7 @@ TEST_F(WrittenWorkbooks, VisibleWritesAnXlsxThatReadsBackCellForCell)
     first.PageSetup().setOrientation(xlLandscape);
     first.PageSetup().setLeftMargin(app.InchesToPoints(0.8));
     first.PageSetup().setTopMargin(app.InchesToPoints(0.35));
+    first.PageSetup().setFitToPagesWide(1);
     first.Cells(1, 1).setValue(QStringLiteral("Остатки товара"));
     first.Cells(1, 1).Font().setBold(true);
     first.Cells(1, 1).Font().setName(QStringLiteral("Times New Roman"));
@@ -151,6 +204,10 @@ TEST_F(WrittenWorkbooks, VisibleWritesAnXlsxThatReadsBackCellForCell)
     first.Cells(5, 1).BorderAround(3);
     first.Cells(5, 2).setValue(QStringLiteral("=1+1"));
     first.Cells(5, 28).setValue(2.5);
+    first.Range(QStringLiteral("A6:C6")).Font().setSize(8);
+    first.Cells(6, 1).setTyped(QStringLiteral("12"));
+    first.Cells(6, 2).setTyped(db::Money::fromRaw(12345000).formatCurrency());
+    first.Cells(6, 3).setTyped(QStringLiteral("=A6*2"));
     first.Range(QStringLiteral("A5:C5")).Font().setSize(8);
     first.Range(QStringLiteral("A1")).setColumnWidth(5);
     first.Range(QStringLiteral("B1")).setColumnWidth(0);
@@ -167,15 +224,29 @@ TEST_F(WrittenWorkbooks, VisibleWritesAnXlsxThatReadsBackCellForCell)
 
     const support::XlsxBook read = support::readXlsx(path);
     EXPECT_EQ(read.title, QStringLiteral("ОТЧЕТ"));
+    // The file reads in the order the sheets were added, the first one shown on opening,
+    // though the model put the second in front of it.
     ASSERT_EQ(read.sheets.size(), 2u);
-    EXPECT_EQ(read.sheets[0].name, QStringLiteral("Лист2"));
-    EXPECT_EQ(read.sheets[1].name, QStringLiteral("Лист1"));
+    EXPECT_EQ(book.sheetAt(1).Name(), QStringLiteral("Лист2"));
+    EXPECT_EQ(read.sheets[0].name, QStringLiteral("Лист1"));
+    EXPECT_EQ(read.sheets[1].name, QStringLiteral("Лист2"));
     EXPECT_EQ(read.activeSheet, 0);
-    EXPECT_EQ(read.sheets[0].text(QStringLiteral("B1")), QStringLiteral("Лист №1"));
-    EXPECT_EQ(read.sheets[0].orientation, QStringLiteral("portrait"));
+    EXPECT_EQ(read.sheets[1].text(QStringLiteral("B1")), QStringLiteral("Лист №1"));
+    EXPECT_EQ(read.sheets[1].orientation, QStringLiteral("portrait"));
+    EXPECT_FALSE(read.sheets[1].fitToPage);
 
-    const support::XlsxSheet& s = read.sheets[1];
+    const support::XlsxSheet& s = read.sheets[0];
     EXPECT_EQ(s.orientation, QStringLiteral("landscape"));
+    EXPECT_EQ(s.paperSize, xlPaperA4);
+    EXPECT_TRUE(s.fitToPage);
+    EXPECT_EQ(s.fitToWidth, 1);
+    EXPECT_EQ(s.fitToHeight, 0);
+    // Each row as high as its largest font: the 12-point title, the default, the 8-point data.
+    const auto height = [&](int row) { return s.rowHeights.count(row) ? s.rowHeights.at(row) : 15.0; };
+    EXPECT_EQ(height(1), 16.5);
+    EXPECT_EQ(height(4), 15);
+    EXPECT_EQ(height(5), 15);  // AB5 is in the default font
+    EXPECT_EQ(height(6), 11.25);
     EXPECT_NEAR(s.leftMargin, 0.8, 1e-9);
     EXPECT_NEAR(s.topMargin, 0.35, 1e-9);
 
@@ -210,6 +281,18 @@ TEST_F(WrittenWorkbooks, VisibleWritesAnXlsxThatReadsBackCellForCell)
     EXPECT_EQ(s.cell(QStringLiteral("C5"))->fontSize, 8);
     ASSERT_TRUE(s.cell(QStringLiteral("AB5")));
     EXPECT_EQ(s.cell(QStringLiteral("AB5"))->number, 2.5);
+    EXPECT_EQ(s.cell(QStringLiteral("AB5"))->numberFormat, QString());
+    // Typed amounts are numbers under their formats; a typed formula stays a text.
+    ASSERT_TRUE(s.cell(QStringLiteral("A6")) && s.cell(QStringLiteral("B6")) && s.cell(QStringLiteral("C6")));
+    EXPECT_TRUE(s.cell(QStringLiteral("A6"))->isNumber);
+    EXPECT_EQ(s.cell(QStringLiteral("A6"))->number, 12);
+    EXPECT_EQ(s.cell(QStringLiteral("A6"))->numberFormat, kNumberFormatWhole);
+    EXPECT_TRUE(s.cell(QStringLiteral("B6"))->isNumber);
+    EXPECT_EQ(s.cell(QStringLiteral("B6"))->number, 1234.5);
+    EXPECT_EQ(s.cell(QStringLiteral("B6"))->numberFormat, kNumberFormatCurrency);
+    EXPECT_EQ(s.cell(QStringLiteral("B6"))->text, db::Money::fromRaw(12345000).formatCurrency());
+    EXPECT_FALSE(s.cell(QStringLiteral("C6"))->isNumber);
+    EXPECT_EQ(s.cell(QStringLiteral("C6"))->text, QStringLiteral("=A6*2"));
 
     ASSERT_TRUE(s.columns.count(1) && s.columns.count(2) && s.columns.count(3));
     EXPECT_NEAR(s.columns.at(1).width, 5, 1.0);  // the file stores widths padded to whole pixels
@@ -249,6 +332,8 @@ TEST_F(WrittenWorkbooks, FailuresToWriteOrToOpenAreToldAndTheCallerGoesOn)
         EXPECT_TRUE(app.Visible());
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].prompt.startsWith(QStringLiteral("Не удалось открыть книгу")));
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(opened.opened().front()));
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(QStringLiteral("libreoffice-calc")));  // what to install
         EXPECT_EQ(messages.shown()[0].style, forms::vbCritical);
         EXPECT_TRUE(QFile::exists(opened.opened().front()));  // written; only the hand-over failed
     }
@@ -279,11 +364,31 @@ TEST(ExcelFiles, PrivateFolderIsTheOwnersAloneAndNamesAreUnique)
                                     | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     EXPECT_TRUE(folder.startsWith(QDir::tempPath()));
-    const QString a = newWorkbookPath(QStringLiteral("ОТЧЕТ"));
-    const QString b = newWorkbookPath(QStringLiteral("ОТЧЕТ"));
-    const QString c = newWorkbookPath(QStringLiteral("../x"));
-    EXPECT_NE(a, b);
-    EXPECT_EQ(QFileInfo(c).absolutePath(), info.absoluteFilePath());  // a caption cannot leave the folder
-    for (const QString& p : {a, b, c})
+    const QString a = newWorkbookPath(QStringLiteral("Накладная приходная № 2 от 03.06.2004"));
+    const QString b = newWorkbookPath(QStringLiteral("Накладная приходная № 2 от 03.06.2004"));
+    EXPECT_EQ(QFileInfo(a).fileName(), QStringLiteral("Накладная приходная № 2 от 03.06.2004.xlsx"));
+    EXPECT_EQ(QFileInfo(b).fileName(), QStringLiteral("Накладная приходная № 2 от 03.06.2004 (2).xlsx"));
+    EXPECT_EQ(QFileInfo(a).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QStringList made{a, b};
+    // A name from the user's data cannot leave the folder, hide the file or break the name.
+    const struct { const char* name; const char* file; } cases[] = {
+        {"../x", "_x.xlsx"},
+        {"..", "Книга.xlsx"},
+        {"", "Книга.xlsx"},
+        {"Остатки товара на складе: А/Б на : 01.06.2004", "Остатки товара на складе А_Б на 01.06.2004.xlsx"},
+        {"a\tb*c?\"d<e>f|g\\h", "a_b_c__d_e_f_g_h.xlsx"},
+        {"  .скрытый.  ", "скрытый.xlsx"},
+    };
+    for (const auto& c : cases) {
+        const QString path = newWorkbookPath(QString::fromUtf8(c.name));
+        made << path;
+        EXPECT_EQ(QFileInfo(path).absolutePath(), info.absoluteFilePath()) << c.name;
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.file)) << c.name;
+        QFile::remove(path);  // "Книга" twice: each made anew
+    }
+    const QString longName = newWorkbookPath(QString(300, QChar(u'Я')));
+    made << longName;
+    EXPECT_LE(QFileInfo(longName).fileName().toUtf8().size(), 255);
+    for (const QString& p : made)
         QFile::remove(p);
 }

@@ -54,10 +54,11 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
 
     db::Transaction tx(c);
     // Cash entries outlive the lines of goods deleted for good; a number they still hold is not
-    // given again, or paying or deleting the new line would reach them too.
+    // given again, or paying or deleting the new line would reach them too. Asked of the rows that
+    // hold a number, both greatest ones come from an index.
     const std::int64_t greatest =
-        c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\"), 0), "
-                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\"), 0))"))
+        c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\" WHERE \"Строка\" IS NOT NULL), 0), "
+                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\" WHERE \"Ключ\" IS NOT NULL), 0))"))
             .toInt64();
     if (greatest >= kMaxShort)
         throw PostingError(QStringLiteral("В журнале уже %1 строк: новая строка не может быть записана. "

@@ -116,3 +116,14 @@ CREATE TABLE "Телефон" (
   "Телефон"      TEXT COLLATE NOCASE,
   "Мкод"         TEXT COLLATE NOCASE
 );
+
+-- Lasting indexes for what one user action looks up: an invoice's lines, the greatest line
+-- number held by the journal and the cash book, a line's cash entries and sizes, the stock rows
+-- of an item. They hold only rows whose field has a value, so that only a
+-- statement asking for a value of the field can take them: a report that scans a whole table
+-- keeps scanning it. An index changes no result.
+CREATE INDEX "ОтчетНомер" ON "Отчет" ("Номер") WHERE "Номер" IS NOT NULL;
+CREATE INDEX "ОтчетСтрока" ON "Отчет" ("Строка") WHERE "Строка" IS NOT NULL;
+CREATE INDEX "КассаКлюч" ON "Касса" ("Ключ") WHERE "Ключ" IS NOT NULL;
+CREATE INDEX "ИсторияRНомер" ON "ИсторияR" ("Номер") WHERE "Номер" IS NOT NULL;
+CREATE INDEX "ТоварыНаименование" ON "Товары" ("Наименование") WHERE "Наименование" IS NOT NULL;

@@ -553,14 +553,13 @@ void frmИнфтов::ClearGoodsCard()
 void frmИнфтов::FillSellingPriceNameCombo()
 {
     Combo3->Clear();
-    const db::Recordset rs = mainDb().query(
-        QStringLiteral("SELECT \"Наименование\" FROM \"Цены\" GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
-    if (rs.RecordCount() == 0) {
+    const std::vector<db::Value> names = SellingPriceNames();
+    if (names.empty()) {
         Combo3->setText(QStringLiteral("Добавьте цену продажи"));
     } else {
-        Combo3->setText(rs.rows().front().at(0).toString());
-        for (const auto& row : rs.rows())
-            Combo3->AddItem(row.at(0).toString());
+        Combo3->setText(names.front().toString());
+        for (const db::Value& name : names)
+            Combo3->AddItem(name.toString());
     }
     Shared.SelectedPriceName = Combo3->Text();
 }

@@ -103,15 +103,14 @@ void ShowGoodsCard()
     }
     step([&] {
         f->Combo3->Clear();
-        const db::Recordset rs = c.query(QStringLiteral(
-            "SELECT \"Наименование\" FROM \"Цены\" GROUP BY \"Наименование\" ORDER BY min(\"Ключ\")"));
-        if (rs.RecordCount() == 0) {
+        const std::vector<db::Value> names = SellingPriceNames();
+        if (names.empty()) {
             f->Combo3->setText(kAddPriceName);
             return;
         }
-        f->Combo3->setText(rs.rows().front().at(0).toString());
-        for (const auto& row : rs.rows())
-            f->Combo3->AddItem(row.at(0).toString());
+        f->Combo3->setText(names.front().toString());
+        for (const db::Value& name : names)
+            f->Combo3->AddItem(name.toString());
     });
     step([&] {
         const db::Recordset rs = c.query(

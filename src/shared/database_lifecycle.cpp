@@ -165,16 +165,39 @@ void rebuildInto(const QString& target, const QString& source)
                 fromCols << quoted(from.rows()[i][1].toString());
             }
             const QString t = quoted(table);
-            c->execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM src.%1 ORDER BY %4")
-                           .arg(t, toCols.join(','), fromCols.join(','), fromKey));
+            // Row count, greatest and least key; each from the table's tree without reading its rows.
+            const auto keys = [&](const QString& db, const QString& key) {
+                const db::Recordset rs = c->query(
+                    QStringLiteral("SELECT (SELECT count(*) FROM %1.%2), ifnull((SELECT max(%3) FROM %1.%2), 0), "
+                                   "ifnull((SELECT min(%3) FROM %1.%2), 1)")
+                        .arg(db, t, key));
+                return std::vector<db::Value>(rs.rows().front());
+            };
+            const auto source = keys(QStringLiteral("src"), fromKey);
+            const std::int64_t rows = source[0].toInt64();
+            if (source[1].toInt64() == rows && source[2].toInt64() == 1) {
+                // Keyed 1..n already: the rows and their indexes go over as they are stored, keys
+                // included (the fields match the template's by position, as checked before).
+                c->execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(t));
+            } else {
+                // Renumbered: the table's indexes are built once over the copied rows rather than
+                // row by row.
+                const db::Recordset indexes = c->query(
+                    QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                   "AND sql IS NOT NULL ORDER BY rowid"),
+                    {table});
+                for (const auto& index : indexes.rows())
+                    c->execute(QStringLiteral("DROP INDEX main.%1").arg(quoted(index[0].toString())));
+                c->execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM src.%1 ORDER BY %4")
+                               .arg(t, toCols.join(','), fromCols.join(','), fromKey));
+                for (const auto& index : indexes.rows())
+                    c->execute(index[1].toString());
+            }
             // Every row arrived, and the keys run 1..n.
-            const db::Recordset counts = c->query(
-                QStringLiteral("SELECT (SELECT count(*) FROM src.%1), count(*), ifnull(max(%2), 0), ifnull(min(%2), 1) FROM main.%1")
-                    .arg(t, toKey));
-            const auto& n = counts.rows().front();
-            if (n[0].toInt64() != n[1].toInt64() || n[2].toInt64() != n[1].toInt64() || n[3].toInt64() != 1)
+            const auto n = keys(QStringLiteral("main"), toKey);
+            if (n[0].toInt64() != rows || n[1].toInt64() != rows || n[2].toInt64() != 1)
                 throw db::Error(QStringLiteral("таблица %1 скопирована с ошибкой: %2 строк из %3")
-                                    .arg(table).arg(n[1].toInt64()).arg(n[0].toInt64()));
+                                    .arg(table).arg(n[0].toInt64()).arg(rows));
         }
         tx.commit();
     }

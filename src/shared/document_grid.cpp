@@ -81,12 +81,18 @@ void FillDocumentGrid()
         throw std::runtime_error("Нет таблицы накладной для заполнения.");
     layOut(*grid);
 
-    // The unit comes from the item's first stock row, whichever warehouse it is in.
-    const QString sql = QStringLiteral(
-        "SELECT o.\"Код\", o.\"Откого\", o.\"Кому\", o.\"Наименование\", o.\"Кво\", o.\"Цена\", o.\"ЦенаР\", "
-        "o.\"ФормаОп\", (SELECT t.\"ЕдИзм\" FROM \"Товары\" t WHERE t.\"Наименование\" = o.\"Наименование\" "
-        "AND t.\"Группа\" = o.\"Группа\" ORDER BY t.\"Код\" LIMIT 1) FROM \"Отчет\" o")
+    // The unit comes from the item's first stock row, whichever warehouse it is in: the stock
+    // rows of the invoice's goods are looked up once, not once per line.
+    const QString sql =
+        QStringLiteral("WITH o AS (SELECT \"Код\", \"Откого\", \"Кому\", \"Наименование\", \"Кво\", \"Цена\", "
+                       "\"ЦенаР\", \"ФормаОп\", \"Группа\" FROM \"Отчет\"")
         + (Shared.SqlFilter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Shared.SqlFilter.text)
+        + QStringLiteral(
+              ") SELECT o.\"Код\", o.\"Откого\", o.\"Кому\", o.\"Наименование\", o.\"Кво\", o.\"Цена\", "
+              "o.\"ЦенаР\", o.\"ФормаОп\", u.\"ЕдИзм\" FROM o LEFT JOIN (SELECT \"Наименование\", \"Группа\", "
+              "\"ЕдИзм\", min(\"Код\") FROM \"Товары\" WHERE \"Наименование\" IN (SELECT \"Наименование\" FROM o) "
+              "GROUP BY \"Наименование\", \"Группа\") u ON u.\"Наименование\" = o.\"Наименование\" COLLATE NOCASE "
+              "AND u.\"Группа\" = o.\"Группа\" COLLATE NOCASE")
         + (Shared.SortByName ? QStringLiteral(" ORDER BY o.\"Наименование\" ASC, o.\"Код\" ASC")
                              : QStringLiteral(" ORDER BY o.\"Код\" ASC"));
     db::Recordset rs;

@@ -3,6 +3,10 @@
 // variables. Nothing is written and nothing is shown: a value whose source row is missing keeps
 // what it held, so a caller that must know clears the variable first.
 
+#include "platform/db/value.h"
+
+#include <vector>
+
 // GoodsGroup, ItemName -> ItemCode, SizeKind, GoodsUnit, GoodsGroup, SizeGridName from the stock
 // row, PurchasePrice and RetailPrice from the item's most recent journal line.
 void LoadGoodsCard();
@@ -17,3 +21,7 @@ void LoadGoodsGridKind();
 // The Группа of the record whose Код stands in column 0 of the current row of the grid in
 // CurrentControl, from the table in LookupTable ("Отчет" or "Товары"). CurrentControl is kept.
 void LookUpGoodsGroup();
+
+// The names of the selling prices, each once, letter case aside, in the spelling and the order
+// of its first entry; Null stands for prices without a name.
+std::vector<db::Value> SellingPriceNames();

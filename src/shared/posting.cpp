@@ -54,11 +54,12 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
 
     db::Transaction tx(c);
     // Cash entries and size-grid history rows may outlive their lines; a number they still hold
-    // is not given again, or the new line would take them over.
+    // is not given again, or the new line would take them over. Asked of the rows that hold a
+    // number, each greatest one comes from an index.
     const std::int64_t greatest =
-        c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\"), 0), "
-                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\"), 0), "
-                                "coalesce((SELECT max(\"Номер\") FROM \"ИсторияR\"), 0))"))
+        c.scalar(QStringLiteral("SELECT max(coalesce((SELECT max(\"Строка\") FROM \"Отчет\" WHERE \"Строка\" IS NOT NULL), 0), "
+                                "coalesce((SELECT max(\"Ключ\") FROM \"Касса\" WHERE \"Ключ\" IS NOT NULL), 0), "
+                                "coalesce((SELECT max(\"Номер\") FROM \"ИсторияR\" WHERE \"Номер\" IS NOT NULL), 0))"))
             .toInt64();
     if (greatest >= kMaxShort)
         throw PostingError(QStringLiteral("В журнале уже %1 строк: новая строка не может быть записана. "

@@ -149,7 +149,7 @@ TEST_F(LifecycleTest, ExitRenumbersKeysAndKeepsEveryValue)
     }
     EXPECT_EQ(dump(backupFile(), "Отчет").size(), 4u);
     EXPECT_TRUE(dump(backupFile(), "Телефон").empty());
-    EXPECT_EQ(db::Connection::open(backupFile())->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 0);
+    EXPECT_EQ(db::Connection::open(backupFile())->scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {QStringLiteral("Код")}).toInt(), 0);
 
     // The next run goes on counting after the last key; an empty table starts at 1.
     ResetLifecycle();

@@ -57,9 +57,12 @@ TEST_F(SchemaTest, TemplateHoldsTheTwelveTablesWithTheirFieldsInOrder)
     QStringList expected;
     for (const auto& s : expectedTables())
         expected << "table " + s.table;
+    // The lasting indexes of single-row look-ups; no view or extra table.
+    for (const char* index : {"ОтчетНомер", "ОтчетСтрока", "КассаКлюч", "ИсторияRНомер", "ТоварыНаименование"})
+        expected << "index " + QString::fromUtf8(index);
     expected.sort();
     names.sort();
-    EXPECT_EQ(names, expected);  // no index, view or extra table
+    EXPECT_EQ(names, expected);
 
     for (const auto& spec : expectedTables()) {
         SCOPED_TRACE(spec.table.toStdString());

@@ -2,9 +2,15 @@
 
 #include "documents/counterparties_window.h"
 #include "platform/forms/message_box.h"
+#include "shared/codes.h"
+#include "shared/line_mark.h"
 #include "shared/lookups.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
+
+#include <QStringList>
+
+#include <vector>
 
 namespace counterparty_records {
 
@@ -73,14 +79,77 @@ void insertCounterparty(const QString& code, const Details& details)
     t.commit();
 }
 
-void updateCounterparty(const QString& code, const QString& oldName, const Details& details)
+namespace {
+
+// Where a counterparty can stand, by the kind of the journal line, its side and its return mark:
+// a supplier sells to us and takes returns, a buyer buys and brings returns, warehouses and
+// consignees hold the stock. A place shared by two types cannot tell their rows apart.
+struct Place {
+    QString table, column, condition;
+    QStringList types;
+};
+
+std::vector<Place> places()
+{
+    const QString mark = QStringLiteral("coalesce(%1, '')").arg(LineMarkSql());
+    const QString purchase = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindPurchase);
+    const QString sale = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindSale);
+    const QString transfer = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindTransfer);
+    const QString fromBuyer = QStringLiteral("%1 = '%2'").arg(mark, codes::kInfoReturnFromBuyer);
+    const QString toSupplier = QStringLiteral("%1 = '%2'").arg(mark, codes::kInfoReturnToSupplier);
+    const QString shortage = QStringLiteral("\"Откого\" = '%1'").arg(codes::kFromShortage);
+    const QString journal = QStringLiteral("Отчет"), from = QStringLiteral("Откого"), to = QStringLiteral("Кому");
+    const QStringList stockHolders{codes::kWarehouse, codes::kConsignee};
+    const QStringList all{codes::kSupplier, codes::kBuyer, codes::kWarehouse, codes::kConsignee};
+    const QString otherKind = QStringLiteral("coalesce(\"Вид\", '') NOT IN ('%1', '%2', '%3')")
+                                  .arg(codes::kKindPurchase, codes::kKindSale, codes::kKindTransfer);
+    return {
+        {journal, from, purchase + " AND NOT " + fromBuyer, {codes::kSupplier}},
+        {journal, from, purchase + " AND " + fromBuyer, {codes::kBuyer}},
+        {journal, to, purchase, stockHolders},
+        {journal, from, sale, stockHolders},
+        {journal, to, sale + " AND " + toSupplier, {codes::kSupplier}},
+        {journal, to, sale + " AND NOT " + toSupplier + " AND " + shortage, stockHolders},
+        {journal, to, sale + " AND NOT " + toSupplier + " AND NOT " + shortage, {codes::kBuyer, codes::kWarehouse}},
+        {journal, from, transfer, stockHolders},
+        {journal, to, transfer, stockHolders},
+        {journal, from, otherKind, all},
+        {journal, to, otherKind, all},
+        {QStringLiteral("Товары"), QStringLiteral("Склад"), QStringLiteral("1"), stockHolders},
+    };
+}
+
+} // namespace
+
+QString updateCounterparty(const QString& code, const QString& oldName, const Details& details)
 {
     db::Connection& c = mainDb();
     db::Transaction t(c);
     const QString& name = details.Наименование;
-    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Кому\" = ? WHERE \"Кому\" = ?"), {name, oldName});
-    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Откого\" = ? WHERE \"Откого\" = ?"), {name, oldName});
-    c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Склад\" = ? WHERE \"Склад\" = ?"), {name, oldName});
+    // Same-named counterparties of other types keep their rows where the place tells them apart;
+    // where it cannot, nothing is written.
+    QStringList others;
+    const db::Recordset namesakes = c.query(
+        QStringLiteral("SELECT DISTINCT \"Тип\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Мкод\" <> ? "
+                       "AND \"Тип\" <> ?"),
+        {oldName, code, details.Тип});
+    for (const auto& row : namesakes.rows())
+        others << row[0].toString();
+    std::vector<Place> mine;
+    // An unchanged name renames nothing, so it has nothing to tell apart.
+    for (const Place& p : name == oldName ? std::vector<Place>() : places()) {
+        if (!p.types.contains(details.Тип))
+            continue;
+        const QString where = QStringLiteral("FROM \"%1\" WHERE \"%2\" = ? AND (%3)").arg(p.table, p.column, p.condition);
+        for (const QString& other : others)
+            if (p.types.contains(other) &&
+                c.scalar(QStringLiteral("SELECT count(*) ") + where, {oldName}).toInt64() > 0)
+                return other;
+        mine.push_back(p);
+    }
+    for (const Place& p : mine)
+        c.execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" = ? AND (%3)").arg(p.table, p.column, p.condition),
+                  {name, oldName});
     c.execute(QStringLiteral("UPDATE \"Контрагенты\" SET \"Наименование\" = ?, \"Тип\" = ?, \"Индекс\" = ?, "
                              "\"Страна\" = ?, \"Город\" = ?, \"Улица\" = ?, \"Дом\" = ?, \"Кв\" = ?, \"Факс\" = ? "
                              "WHERE \"Мкод\" = ?"),
@@ -93,6 +162,7 @@ void updateCounterparty(const QString& code, const QString& oldName, const Detai
     if (changed == 0)
         c.execute(kInsertBank, withCode(bankValues(details), code));
     t.commit();
+    return QString();
 }
 
 void deleteCounterparty(const QString& code)
@@ -201,8 +271,14 @@ void frmКонтрагенты::SaveCounterparty()
     d.КПП = Text15->Text();
     if (s.IsAddMode)
         counterparty_records::insertCounterparty(party->code, d);
-    else
-        counterparty_records::updateCounterparty(party->code, s.OldName, d);
+    else if (const QString namesake = counterparty_records::updateCounterparty(party->code, s.OldName, d);
+             !namesake.isEmpty()) {
+        forms::MsgBox(refused + QStringLiteral("Наименование %1 носит и %2, и в накладных их строки не различить. "
+                                               "Оставьте прежнее наименование.")
+                                    .arg(s.OldName, namesake.toLower()),
+                      forms::vbCritical);
+        return;
+    }
 
     forms::MsgBox(QStringLiteral("Запись произведена! "), forms::vbInformation);
     // "Закрыть" then loads the invoice window afresh, with the new party in its lists.

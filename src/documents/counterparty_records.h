@@ -23,9 +23,10 @@ std::optional<QString> findCode(const QString& name, const QString& type);
 void insertCounterparty(const QString& code, const Details& details);
 
 // Rewrites the rows of `code` and carries `oldName` into the new name wherever the journal and
-// the stock rows name it (by name alone, whatever the type). A counterparty without a Реквизиты
-// row gets one.
-void updateCounterparty(const QString& code, const QString& oldName, const Details& details);
+// the stock rows name it in a place where a counterparty of its type stands. A counterparty
+// without a Реквизиты row gets one. When a same-named counterparty of another type has rows in
+// one of those places, nothing is written and its type is returned; otherwise an empty text.
+QString updateCounterparty(const QString& code, const QString& oldName, const Details& details);
 
 // Removes the counterparty's Контрагенты, Реквизиты and Телефон rows; the journal and the stock
 // rows keep its name.

@@ -21,6 +21,7 @@ namespace {
 
 const QString kUnitPrompt = QStringLiteral("Введите ->>>");
 const QString kDone = QStringLiteral("Изменения внесены!");
+const QString kNoSuchPrice = QStringLiteral("Такой цены нет! Операция не выполнена.");
 
 // A text of blanks only counts as empty: it would be stored as a name nobody can see.
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
@@ -102,9 +103,19 @@ void RenameUnit(frmИнфтов& card)
     }
     db::Connection& c = mainDb();
     db::Transaction tx(c);
+    // Onto a unit in use the two would become one; a change of letter case only is no merge.
+    const QString unit = schema::cutToWidth("ЕдИзмерений", "Наименование", name);
+    if (c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM \"ЕдИзмерений\" WHERE \"Наименование\" = ?1 AND "
+                                "\"Наименование\" <> ?2) + (SELECT count(*) FROM \"Товары\" WHERE \"ЕдИзм\" = ?1 AND "
+                                "\"ЕдИзм\" <> ?2)"),
+                 {unit, Shared.SelectedUnit})
+            .toInt64() > 0) {
+        MsgBox(QStringLiteral("Такая единица измерения уже существует! Введите другое наименование."), vbCritical);
+        return;
+    }
     const int renamed =
         c.execute(QStringLiteral("UPDATE \"ЕдИзмерений\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
-                  {schema::cutToWidth("ЕдИзмерений", "Наименование", name), Shared.SelectedUnit});
+                  {unit, Shared.SelectedUnit});
     // No such unit (the box held its prompt): the goods keep theirs.
     if (renamed == 0) {
         MsgBox(QStringLiteral("Такой единицы измерения нет! Операция не выполнена."), vbCritical);
@@ -126,11 +137,21 @@ void RenamePriceName(frmИнфтов& card)
     }
     {
         db::Transaction tx(mainDb());
+        // Onto a name in use an item could hold two prices of one name, one of them out of reach.
+        const QString priceName = schema::cutToWidth("Цены", "Наименование", name);
+        if (mainDb()
+                .scalar(QStringLiteral("SELECT count(*) FROM \"Цены\" WHERE \"Наименование\" = ?1 AND "
+                                       "\"Наименование\" <> ?2"),
+                        {priceName, Shared.SelectedPriceName})
+                .toInt64() > 0) {
+            MsgBox(QStringLiteral("Такая цена уже существует! Введите другое название."), vbCritical);
+            return;
+        }
         const int renamed = mainDb().execute(
             QStringLiteral("UPDATE \"Цены\" SET \"Наименование\" = ? WHERE \"Наименование\" = ?"),
-            {schema::cutToWidth("Цены", "Наименование", name), Shared.SelectedPriceName});
+            {priceName, Shared.SelectedPriceName});
         if (renamed == 0) {
-            MsgBox(QStringLiteral("Такой цены нет! Операция не выполнена."), vbCritical);
+            MsgBox(kNoSuchPrice, vbCritical);
             return;
         }
         tx.commit();
@@ -151,7 +172,10 @@ void DeletePriceName(frmИнфтов& card)
         return;
     {
         db::Transaction tx(mainDb());
-        mainDb().execute(QStringLiteral("DELETE FROM \"Цены\" WHERE \"Наименование\" = ?"), {name});
+        if (mainDb().execute(QStringLiteral("DELETE FROM \"Цены\" WHERE \"Наименование\" = ?"), {name}) == 0) {
+            MsgBox(kNoSuchPrice, vbCritical);
+            return;
+        }
         tx.commit();
     }
     MsgBox(QStringLiteral("Цена удалена!"), vbInformation);

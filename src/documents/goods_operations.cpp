@@ -44,7 +44,17 @@ void RestoreFromDeleted(frmИнфтов& card)
 {
     if (!confirmed(QStringLiteral("Восстановить ") + Shared.ItemName + QStringLiteral(" ?")))
         return;
-    RestoreDeletedGoods(Shared.GoodsGroup, Shared.ItemName);
+    const RestoreResult result = RestoreDeletedGoods(Shared.GoodsGroup, Shared.ItemName);
+    if (result.outcome == RestoreResult::NothingHidden) {
+        MsgBox(QStringLiteral("Этого товара нет в удаленных! Операция не выполнена."), vbCritical);
+        return;
+    }
+    if (result.outcome == RestoreResult::NameTaken) {
+        MsgBox(QStringLiteral("В группе %1 уже есть товар %2! Переименуйте один из них и повторите восстановление.")
+                   .arg(result.takenGroup, Shared.ItemName),
+               vbCritical);
+        return;
+    }
     MsgBox(QStringLiteral("Товар восстановлен"), vbInformation);
     card.FillGoodsList();
     refillGroups(card);
@@ -55,7 +65,16 @@ void MoveToDeleted(frmИнфтов& card)
 {
     if (!confirmed(QStringLiteral("Решили переместить ") + Shared.ItemName + QStringLiteral(" в удаленные?")))
         return;
-    MoveGoodsToDeleted(Shared.GoodsGroup, Shared.ItemName);
+    switch (MoveGoodsToDeleted(Shared.GoodsGroup, Shared.ItemName)) {
+    case HideResult::AlreadyHidden:
+        MsgBox(QStringLiteral("Товар уже в удаленных! Операция не выполнена."), vbCritical);
+        return;
+    case HideResult::NotFound:
+        MsgBox(QStringLiteral("Такого товара нет! Операция не выполнена."), vbCritical);
+        return;
+    case HideResult::Hidden:
+        break;
+    }
     MsgBox(QStringLiteral("Товар перемещен"), vbInformation);
     card.FillGoodsList();
     refillGroups(card);

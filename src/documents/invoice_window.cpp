@@ -635,14 +635,20 @@ void frmНакладные::popUpMenu()
     runMenuItem(*chosen);
 }
 
+bool frmНакладные::revisionRefused() const
+{
+    if (shown_.operation.InvoiceKindWord != QStringLiteral("ПО РЕВИЗИИ"))
+        return false;
+    MsgBox(QStringLiteral("В эти накладные нельзя вносить изменений! Можно только удалить строку накладной и "
+                          "ввести остатки заново."),
+           vbCritical);
+    return true;
+}
+
 bool frmНакладные::addOrChangeRefused()
 {
-    if (shown_.operation.InvoiceKindWord == QStringLiteral("ПО РЕВИЗИИ")) {
-        MsgBox(QStringLiteral("В эти накладные нельзя вносить изменений! Можно только удалить строку накладной и "
-                              "ввести остатки заново."),
-               vbCritical);
+    if (revisionRefused())
         return true;
-    }
     if (!PartiesUsable(PartyUse::Line))
         return true;
     // A typed party taken as chosen has renumbered the invoice.
@@ -716,6 +722,9 @@ void frmНакладные::runMenuItem(const QString& name)
     } else if (name == QStringLiteral("mnuОплатитьНакладную")) {
         PayDocument();
     } else if (name == QStringLiteral("mnuИзменить")) {
+        // A stock-taking invoice refuses every change, whatever window opened it.
+        if (revisionRefused())
+            return;
         // Nothing picked: nothing to change.
         if (Shared.ItemName.isEmpty())
             return;

@@ -85,6 +85,7 @@ private:
     void gridMouseDown(int button);
     void selectLine();
     void popUpMenu();
+    bool revisionRefused() const;
     bool addOrChangeRefused();
     bool changeWouldMisplaceLine() const;
     bool addWouldMixKinds() const;

@@ -4,13 +4,23 @@
 
 #include <QString>
 
-// Moves the item's journal lines and stock rows into "УДАЛЕННЫЕ"; each journal line keeps its
-// former group (and its return mark) in Инфо. An item already there is left as it is.
-void MoveGoodsToDeleted(const QString& group, const QString& name);
+enum class HideResult { Hidden, AlreadyHidden, NotFound };
 
-// Returns the hidden item's lines to their former groups and its stock rows to the group of the
-// last line; `group` then names that group. Without hidden lines the stock rows take `group`.
-void RestoreDeletedGoods(QString& group, const QString& name);
+// Moves the item's journal lines and stock rows into "УДАЛЕННЫЕ"; each journal line keeps its
+// former group, the item's code and its return mark in Инфо. An item already there, or one
+// without lines and stock rows, is left as it is.
+HideResult MoveGoodsToDeleted(const QString& group, const QString& name);
+
+struct RestoreResult {
+    enum Outcome { Restored, NothingHidden, NameTaken } outcome = Restored;
+    QString takenGroup;  // NameTaken: the group that holds an item of that name already
+};
+
+// Returns the hidden goods of that name to their former groups: each line to its own, each stock
+// row to the group of the item it belongs to; `group` then names the group of the last line.
+// Without hidden lines the stock rows take `group`. Nothing is written when nothing would move,
+// or when a group already holds an item of that name (the two would merge).
+RestoreResult RestoreDeletedGoods(QString& group, const QString& name);
 
 // Deletes the item's size-grid history, named selling prices, journal lines and stock rows.
 // The inner steps take the item from GoodsGroup and ItemName: pass exactly those.

@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/formats.h"
 #include "shared/codes.h"
+#include "shared/line_mark.h"
 #include "shared/document_grid.h"
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
@@ -196,7 +197,7 @@ std::optional<Operation> OperationForRow(const QString& type, const Row& row)
     if (rs.RecordCount() == 0)
         return std::nullopt;
     auto text = [&](int i) { return rs.Fields(i).isNull() ? QString() : rs.Fields(i).toString(); };
-    return operationOfLine(text(0), text(1), text(2));
+    return operationOfLine(text(0), LineMark(text(1)), text(2));
 }
 
 bool ShowInvoice(const Row& row)

@@ -5,6 +5,7 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/line_mark.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 #include "stock_cash_reports/reports_window.h"
@@ -199,7 +200,7 @@ void FillMovementReport(frmОтчет& w)
     {
         MovementIndex index;
         const db::Recordset rs = mainDb().query(
-            QString::fromUtf8(kMovementQuery),
+            QString::fromUtf8(kMovementQuery).replace(QStringLiteral("\"Инфо\""), LineMarkSql()),
             {Shared.CurrentWarehouse, frmОтчет::HistoryStartDate, frmОтчет::OpeningEndDate,
              frmОтчет::PeriodStartDate, frmОтчет::PeriodEndDate, codes::kKindPurchase, codes::kKindTransfer,
              codes::kKindSale, codes::kFromShortage, codes::kFromSurplus, codes::kInfoReturnFromBuyer,

@@ -4,6 +4,7 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/line_mark.h"
 #include "shared/lookups.h"
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
@@ -70,6 +71,8 @@ void readSales(std::vector<SalesGroup>& groups, const std::map<std::int64_t, siz
                   : db::Params{codes::kKindSale, codes::kInfoReturnToSupplier, place, start, end,
                                codes::kKindPurchase, codes::kInfoReturnFromBuyer};
 
+    // A hidden item's returns are returns too.
+    sql.replace(QStringLiteral("\"Инфо\""), LineMarkSql());
     const db::Recordset rs = mainDb().query(sql, params);
     for (const auto& row : rs.rows()) {
         SalesItem item;

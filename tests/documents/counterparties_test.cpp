@@ -2,6 +2,7 @@
 #include "documents/invoice_window.h"
 #include "platform/forms/message_box.h"
 #include "shell/scheme_window.h"
+#include "shared/line_mark.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -350,7 +351,7 @@ TEST_F(CounterpartiesTest, SavesWithoutATypeOrANameAreRefusedAndWriteNothing)
     EXPECT_EQ(parties().size(), 4);
 }
 
-TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStockWhateverTheType)
+TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStock)
 {
     support::addCounterparty(db(), {.Наименование = "Склад 1", .Тип = "Склад", .Мкод = "1"});
     support::addCounterparty(db(), {.Наименование = "Склад 1", .Тип = "Поставщик", .Мкод = "2"});
@@ -366,8 +367,9 @@ TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStockWh
     w()->Text9->setText(QStringLiteral("Новый банк"));
     press(&frmКонтрагенты::Command2);
     EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    // The purchase from the supplier "Склад 1" stays his.
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Откого\", \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")),
-              (QStringList{"Склад 2|Склад 2", "Поставщик|Склад 2"}));
+              (QStringList{"Склад 1|Склад 2", "Поставщик|Склад 2"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Склад\" FROM \"Товары\" ORDER BY \"Код\"")),
               (QStringList{"Склад 2", "Склад 2"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Мкод\", \"Наименование\", \"Тип\" FROM \"Контрагенты\" ORDER BY \"Ключ\"")),
@@ -389,6 +391,69 @@ TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStockWh
     EXPECT_TRUE(banks().last().startsWith("2|Калужский банк|"));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")),
               (QStringList{"Склад 2", "Склад 2", "Склад 1"}));
+}
+
+TEST_F(CounterpartiesTest, ARenameReachesOnlyThePlacesOfItsOwnType)
+{
+    using Button = forms::CommandButton* frmКонтрагенты::*;
+    const QString hidden = HiddenInfoText(QStringLiteral("ОБУВЬ"), QStringLiteral("5"), QStringLiteral("Возврат поставщику"));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> namesakes;  // type, name
+        Button type;
+        QStringList journal;  // Откого|Кому afterwards
+        QStringList stock;
+        QStringList prompts;
+    };
+    const QString done = QStringLiteral("Запись произведена! ");
+    const Case cases[] = {
+        {"the supplier beside a warehouse of its name",
+         {{"Поставщик", "АЛЬФА"}, {"Склад", "АЛЬФА"}, {"Покупатель", "ПОКУПАТЕЛЬ"}}, &frmКонтрагенты::Command5,
+         {"БЕТА|АЛЬФА", "АЛЬФА|ПОКУПАТЕЛЬ", "АЛЬФА|БЕТА", "АЛЬФА|БЕТА", "ПОКУПАТЕЛЬ|АЛЬФА", "Приход|АЛЬФА"},
+         {"АЛЬФА"}, {done}},
+        {"the warehouse beside a supplier of its name",
+         {{"Поставщик", "АЛЬФА"}, {"Склад", "АЛЬФА"}, {"Покупатель", "ПОКУПАТЕЛЬ"}}, &frmКонтрагенты::Command7,
+         {"АЛЬФА|БЕТА", "БЕТА|ПОКУПАТЕЛЬ", "БЕТА|АЛЬФА", "БЕТА|АЛЬФА", "ПОКУПАТЕЛЬ|БЕТА", "Приход|БЕТА"},
+         {"БЕТА"}, {done}},
+        {"a warehouse and a consignee of one name: their stock rows cannot be told apart",
+         {{"Поставщик", "АЛЬФА"}, {"Склад", "АЛЬФА"}, {"Контрагент", "АЛЬФА"}}, &frmКонтрагенты::Command7,
+         {"АЛЬФА|АЛЬФА", "АЛЬФА|ПОКУПАТЕЛЬ", "АЛЬФА|АЛЬФА", "АЛЬФА|АЛЬФА", "ПОКУПАТЕЛЬ|АЛЬФА", "Приход|АЛЬФА"},
+         {"АЛЬФА"},
+         {"Запись не произведена! Наименование АЛЬФА носит и контрагент, и в накладных их строки не различить. "
+          "Оставьте прежнее наименование."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"Контрагенты", "Отчет", "Товары"})
+            db().execute(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(table)));
+        int code = 1;
+        for (auto [type, name] : c.namesakes)
+            support::addCounterparty(db(), {.Наименование = QString::fromUtf8(name), .Тип = QString::fromUtf8(type),
+                                            .Мкод = QString::number(code++)});
+        support::addJournalLine(db(), {.Откого = "АЛЬФА", .Кому = "АЛЬФА"});  // bought from АЛЬФА into АЛЬФА
+        support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "АЛЬФА", .Кому = "ПОКУПАТЕЛЬ"});
+        support::addJournalLine(db(), {.Инфо = "Возврат поставщику", .Вид = "Продажа", .Откого = "АЛЬФА", .Кому = "АЛЬФА"});
+        // The same return while its goods are hidden.
+        support::addJournalLine(db(), {.Инфо = hidden, .Вид = "Продажа", .Откого = "АЛЬФА", .Кому = "АЛЬФА",
+                                       .Группа = "УДАЛЕННЫЕ"});
+        support::addJournalLine(db(), {.Инфо = "Возврат от покупателя", .Откого = "ПОКУПАТЕЛЬ", .Кому = "АЛЬФА"});
+        support::addJournalLine(db(), {.Откого = "Приход", .Кому = "АЛЬФА"});
+        support::addStockRow(db(), {.Склад = "АЛЬФА"});
+        open();
+        messages.clear();
+        press(c.type);
+        w()->Combo2->setText(QStringLiteral("БЕТА"));
+        press(&frmКонтрагенты::Command2);
+        EXPECT_EQ(messages.prompts(), c.prompts);
+        EXPECT_EQ(rows(QStringLiteral("SELECT \"Откого\" || '|' || \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")),
+                  c.journal);
+        EXPECT_EQ(rows(QStringLiteral("SELECT \"Склад\" FROM \"Товары\"")), c.stock);
+        if (c.prompts != QStringList{done}) {
+            EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM \"Контрагенты\" WHERE \"Наименование\" = 'БЕТА'")),
+                      QStringList{"0"});
+        }
+        forms::Registry::instance().UnloadAll();
+    }
 }
 
 TEST_F(CounterpartiesTest, AChangeWithNoCounterpartyBehindTheOldNameIsRefused)

@@ -159,6 +159,33 @@ TEST_F(Dictionaries, UnitRenameRefusals)
     EXPECT_EQ(db().scalar("SELECT \"ЕдИзм\" FROM \"Товары\"").toString(), "ШТ");
 }
 
+TEST_F(Dictionaries, UnitRenameOntoAUnitInUseIsRefusedAndACaseChangeIsNot)
+{
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ"});
+    support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Туфли", .ЕдИзм = "ПАРА"});
+    // A unit the goods use without a dictionary row.
+    support::addStockRow(db(), {.Группа = "ОДЕЖДА", .Наименование = "Шуба", .ЕдИзм = "КОМПЛ"});
+    choose(card->Combo1, "ОБУВЬ");
+    pick(card, rowOf(card, "Сапоги"));
+    const QString refused = QStringLiteral("Такая единица измерения уже существует! Введите другое наименование.");
+    for (const char* typed : {"ПАРА", "пара", "компл"}) {
+        messages.clear();
+        choose(card->Combo4, "ШТ");
+        card->Combo4->setText(QString::fromUtf8(typed));
+        card->Command8->Press();
+        EXPECT_EQ(messages.prompts(), QStringList{refused}) << typed;
+        EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(names("ЕдИзмерений"), (QStringList{"ШТ", "ПАРА"}));
+        EXPECT_EQ(db().scalar("SELECT group_concat(\"ЕдИзм\", '/') FROM \"Товары\"").toString(), "ШТ/ПАРА/КОМПЛ");
+    }
+    messages.clear();
+    choose(card->Combo4, "ШТ");
+    card->Combo4->setText("шт");
+    card->Command8->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Изменения внесены!"});
+    EXPECT_EQ(names("ЕдИзмерений"), (QStringList{"шт", "ПАРА"}));
+}
+
 TEST_F(Dictionaries, UnitRenameThatFailsHalfwayChangesNeitherTable)
 {
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ"});
@@ -210,6 +237,34 @@ TEST_F(PriceNames, RenameReachesEveryItemAndKeepsTheValues)
     card->Combo3->setText(" ");
     card->Command13->Press();
     EXPECT_EQ(messages.prompts(), QStringList{"Нельзя записывать пустые строки"});
+    EXPECT_EQ(prices().size(), 3);
+}
+
+TEST_F(PriceNames, RenameOntoANameInUseIsRefusedAndACaseChangeIsNot)
+{
+    ASSERT_EQ(Shared.SelectedPriceName, "Опт");
+    for (const char* typed : {"Розница", "РОЗНИЦА"}) {
+        messages.clear();
+        card->Combo3->setText(QString::fromUtf8(typed));
+        card->Command13->Press();
+        EXPECT_EQ(messages.prompts(), QStringList{"Такая цена уже существует! Введите другое название."}) << typed;
+        EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(prices(), (QStringList{"7/Опт/12", "7/Розница/15", "8/Опт/20"}));
+    }
+    messages.clear();
+    card->Combo3->setText("ОПТ");
+    card->Command13->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Изменения внесены!"});
+    EXPECT_EQ(prices(), (QStringList{"7/ОПТ/12", "7/Розница/15", "8/ОПТ/20"}));
+}
+
+TEST_F(PriceNames, DeletingANameNoItemHasSaysSo)
+{
+    card->Combo3->setText("Акция");
+    messages.answer(forms::vbOK);
+    card->Command16->Press();
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить цену?", "Такой цены нет! Операция не выполнена."}));
+    EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
     EXPECT_EQ(prices().size(), 3);
 }
 

@@ -115,6 +115,54 @@ TEST_F(GoodsOperations, HiddenItemLeavesItsGroupAndComesBackToIt)
     EXPECT_EQ(db().scalar("SELECT \"Инфо\" FROM \"Отчет\" WHERE \"Строка\" = 2").toString(), "Возврат");
 }
 
+TEST_F(GoodsOperations, HidingOrRestoringWhatCannotBeSaysSoAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        bool hideFirst;      // Сапоги hidden through the card before
+        const char* bought;  // a new item of that name bought into ОБУВЬ meanwhile
+        const char* group;
+        const char* item;
+        forms::CommandButton* frmИнфтов::*button;
+        QStringList prompts;
+    };
+    const Case cases[] = {
+        {"hiding a hidden item", true, nullptr, "УДАЛЕННЫЕ", "Сапоги", &frmИнфтов::Command4,
+         {"Решили переместить Сапоги в удаленные?", "Товар уже в удаленных! Операция не выполнена."}},
+        {"restoring an item that is not hidden", false, nullptr, "ОБУВЬ", "Туфли", &frmИнфтов::Command3,
+         {"Восстановить Туфли ?", "Этого товара нет в удаленных! Операция не выполнена."}},
+        {"restoring under a name taken meanwhile", true, "Сапоги", "УДАЛЕННЫЕ", "Сапоги", &frmИнфтов::Command3,
+         {"Восстановить Сапоги ?",
+          "В группе ОБУВЬ уже есть товар Сапоги! Переименуйте один из них и повторите восстановление."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hideFirst) {
+            pickItem("ОБУВЬ", "Сапоги");
+            messages.answer(forms::vbOK);
+            card->Command4->Press();
+        }
+        if (c.bought)
+            support::addStockRow(db(), {.Мкод = "10", .Группа = "ОБУВЬ", .Наименование = QString::fromUtf8(c.bought),
+                                        .Склад = "СКЛАД", .Кво = 1});
+        pickItem(c.group, c.item);
+        const QStringList before = snapshot(), shown = listed();
+        messages.clear();
+        messages.answer(forms::vbOK);
+        (card->*c.button)->Press();
+        EXPECT_EQ(messages.prompts(), c.prompts);
+        EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(listed(), shown);
+        EXPECT_EQ(card->Combo1->Text(), QString::fromUtf8(c.group));
+        // Back to the fixture's catalogue for the next case.
+        db().execute("DELETE FROM \"Товары\" WHERE \"Мкод\" = '10'");
+        db().execute("UPDATE \"Отчет\" SET \"Группа\" = 'ОБУВЬ', \"Инфо\" = CASE \"Строка\" WHEN 2 THEN 'Возврат' "
+                     "ELSE 'Ничего' END WHERE \"Наименование\" = 'Сапоги'");
+        db().execute("UPDATE \"Товары\" SET \"Группа\" = 'ОБУВЬ' WHERE \"Наименование\" = 'Сапоги'");
+    }
+}
+
 TEST_F(GoodsOperations, CancelOnAnyQuestionChangesNothing)
 {
     const std::pair<forms::CommandButton* frmИнфтов::*, const char*> cases[] = {

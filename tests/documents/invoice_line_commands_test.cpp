@@ -301,6 +301,30 @@ TEST_F(LineCommands, RefusalsAndRowsWithoutALine)
     EXPECT_EQ(stock("Шарф", "Склад Б"), 8);
 }
 
+TEST_F(LineCommands, AStockTakingInvoiceOpenedFromTheGoodsHistoryRefusesAChangeAsStockTaking)
+{
+    support::addStockRow(db(), {.Наименование = "Шарф", .Склад = "Склад А", .Кво = 10});
+    post({.Строка = 1, .Вид = "Продажа", .Откого = "Списание", .Кому = "Склад А", .Номер = 1, .Наименование = "Шарф",
+          .Кво = 2});
+    post({.Строка = 2, .Вид = "Закупка", .Откого = "Приход", .Кому = "Склад А", .Номер = 2, .Наименование = "Шарф",
+          .Кво = 3});
+    // The history hands over the number and "ПО РЕВИЗИИ" and leaves the catalogue's mode and
+    // whatever kind an earlier operation set.
+    for (auto [number, kind] : {std::pair{1, "Закупка"}, std::pair{2, "Продажа"}, std::pair{1, ""}}) {
+        SCOPED_TRACE(number);
+        open("Товар", QString::fromUtf8(kind), false, "ПО РЕВИЗИИ", number);
+        click(1);
+        messages.clear();
+        command(1, "mnuИзменить");
+        EXPECT_EQ(messages.prompts(), QStringList{"В эти накладные нельзя вносить изменений! Можно только удалить "
+                                                  "строку накладной и ввести остатки заново."});
+        EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
+        EXPECT_EQ(lines(number), 1);
+        EXPECT_EQ(stock("Шарф", "Склад А"), 10);
+        EXPECT_FALSE(forms::IsLoaded<frmИнфтов>());
+    }
+}
+
 TEST_F(LineCommands, ADeletionThatWouldLeaveTheStockWrongWritesNothing)
 {
     struct Case {

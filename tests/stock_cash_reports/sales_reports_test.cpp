@@ -3,6 +3,7 @@
 #include "stock_cash_reports/reports_fixture.h"
 
 #include "platform/forms/status_line.h"
+#include "shared/goods_removal.h"
 
 namespace {
 
@@ -99,6 +100,19 @@ TEST_F(SalesReport, GroupReportCoversTheFirmAndNetsOutEveryBuyersReturn)
         " | ИТОГО ПО ГРУППЕ: Обувь |  | 160,02 | 80,02",
     })) << shown().join('\n').toStdString();
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SalesReport, AHiddenItemsReturnsCountAsReturns)
+{
+    MoveGoodsToDeleted(QStringLiteral("ОБУВЬ"), QStringLiteral("Сапоги"));
+    run(modes::kSalesByGroup, QStringLiteral("УДАЛЕННЫЕ"));
+    EXPECT_EQ(shown(), (QStringList{
+        kHeadings,
+        " | ГРУППА: УДАЛЕННЫЕ |  |  | ",
+        " | Сапоги | 7 | 140,00 | 70,00",
+        " | Ушанка | 1 | 7,00 | 4,00",
+        " | ИТОГО ПО ГРУППЕ: УДАЛЕННЫЕ |  | 147,00 | 74,00",
+    })) << shown().join('\n').toStdString();
 }
 
 TEST_F(SalesReport, AReturnBeyondTheSalesShowsNegativeValues)

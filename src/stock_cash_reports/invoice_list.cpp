@@ -42,10 +42,11 @@ Selection debts()
 {
     return Selection{
         QStringLiteral("\"ФормаОп\" = ?"), {codes::kDeferred},
-        QStringLiteral("CASE WHEN (\"Вид\" = ? AND NOT (coalesce(\"Инфо\", '') = ? COLLATE NOCASE "
+        QStringLiteral("CASE WHEN (\"Вид\" = ? AND NOT (coalesce(%1, '') = ? COLLATE NOCASE "
                        "                           AND coalesce(\"Откого\", '') <> ? COLLATE NOCASE)) "
-                       "OR (\"Вид\" = ? AND \"Инфо\" = ? AND coalesce(\"Откого\", '') <> ? COLLATE NOCASE) "
-                       "THEN \"СуммаЗ\" ELSE \"Сумма\" END"),
+                       "OR (\"Вид\" = ? AND %1 = ? AND coalesce(\"Откого\", '') <> ? COLLATE NOCASE) "
+                       "THEN \"СуммаЗ\" ELSE \"Сумма\" END")
+            .arg(LineMarkSql()),
         {codes::kKindPurchase, codes::kInfoReturnFromBuyer, codes::kFromSurplus, codes::kKindSale,
          codes::kInfoReturnToSupplier, codes::kFromShortage}};
 }

@@ -173,6 +173,9 @@ TEST_F(InvoiceList, ADebtIsWhatIsOwedForTheLine)
         {3, "Закупка", "Возврат от покупателя", "ПОКУПАТЕЛЬ", "5,00"},
         {4, "Продажа", "Возврат поставщику", "СКЛАД", "3,00"},
         {5, "Перемещение", "Ничего", "СКЛАД", "5,00"},
+        // Lines of goods hidden among the deleted ones keep their mark behind the former group.
+        {6, "Закупка", "ОБУВЬ\x1e" "7\x1f" "Возврат от покупателя", "ПОКУПАТЕЛЬ", "5,00"},
+        {7, "Продажа", "ОБУВЬ\x1e" "7\x1f" "Возврат поставщику", "СКЛАД", "3,00"},
     };
     QStringList expected;
     for (const auto& c : cases) {

@@ -360,6 +360,7 @@ public:
     void setFontBold(bool on);
     bool FontBold() const { return captionFont_.bold(); }
     void setFontUnderline(bool on);
+    const QFont& captionFont() const { return captionFont_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

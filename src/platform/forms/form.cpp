@@ -31,6 +31,8 @@ public:
 Form::Form(QWidget* parent) : QWidget(parent ? parent : Registry::instance().mainFrame(), Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The windows are laid out in twips for the classic default font, whatever the desktop's is.
+    setFont(classicFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 Form::~Form()

@@ -313,6 +313,8 @@ protected:
     void showPopup() override;
 
 private:
+    // Brings the edit text's first character into view.
+    void showStart();
     InputTap tap_;
     int newIndex_ = -1;
     bool quiet_ = false;

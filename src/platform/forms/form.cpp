@@ -26,6 +26,8 @@ public:
 };
 } // namespace
 
+QWidget* lastActiveWindow() { return g_lastActive.data(); }
+
 // --- Form ------------------------------------------------------------------------------------
 
 Form::Form(QWidget* parent) : QWidget(parent ? parent : Registry::instance().mainFrame(), Qt::Window)

@@ -150,6 +150,10 @@ private:
     QPointer<QWidget> frame_;
 };
 
+// The program window (a window or the main frame) that was active last; message boxes and menus
+// do not count. nullptr when there is none.
+QWidget* lastActiveWindow();
+
 template <class T>
 QString formNameOf()
 {

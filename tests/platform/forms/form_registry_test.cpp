@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -150,6 +151,43 @@ TEST_F(RegistryTest, ActivateComesFromAnotherWindowNotFromTheWindowsOwnMessageBo
     activate(other);
     activate(f);
     EXPECT_EQ(g_events, (QStringList{"Load", "Activate", "Other Activate", "Activate"}));
+}
+
+TEST_F(RegistryTest, AMessageBoxShowsTheProgramsNameCentredOverTheWindowThatRaisedIt)
+{
+    frmПроба* f = forms::Show<frmПроба>();
+    f->Move(600, 900, 11530, 6810);
+    activate(f);
+    struct Case {
+        QString prompt;
+        int style;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"Не выбран товар!", forms::vbCritical, {"OK"}},
+        {"Запись не произведена! Либо не сброшен флаг просмотра остатков, либо ошибки при вводе количества "
+         "товара в размерной сетке.",
+         forms::vbOKCancel + forms::vbQuestion, {"OK", "Отмена"}},
+    };
+    for (const Case& c : cases) {
+        const auto box = forms::makeMessageBox(c.prompt, c.style);
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->windowTitle(), "Torvex");
+        EXPECT_EQ(box->text(), c.prompt);
+        EXPECT_EQ(box->parentWidget(), f);
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        buttons.sort();
+        EXPECT_EQ(buttons, c.buttons);
+        const QPoint offset = box->frameGeometry().center() - f->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << c.prompt.toStdString();
+        // A box raised while another box is active stands over the same window.
+        const auto next = forms::makeMessageBox(QStringLiteral("Изменения внесены!"), forms::vbInformation);
+        EXPECT_EQ(next->parentWidget(), f);
+        box->close();
+    }
 }
 
 TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)

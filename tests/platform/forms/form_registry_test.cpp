@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -188,6 +189,30 @@ TEST_F(RegistryTest, AMessageBoxShowsTheProgramsNameCentredOverTheWindowThatRais
         EXPECT_EQ(next->parentWidget(), f);
         box->close();
     }
+}
+
+TEST_F(RegistryTest, AWindowTakingTheFocusFromCodeLeavesTheActiveWindowInFrontOfIt)
+{
+    // The invoice behind, the card over it, as after a line was added.
+    auto* behind = forms::Show<frmДругое>();
+    activate(behind);
+    frmПроба* front = forms::Show<frmПроба>();
+    activate(front);
+    g_events.clear();
+
+    behind->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), behind);
+    EXPECT_EQ(g_events, QStringList{"Other Activate"});
+    EXPECT_TRUE(front->isVisible());
+    // A window manager keeps the window that was active above the one that took the focus.
+    ASSERT_NE(front->windowHandle(), nullptr);
+    EXPECT_EQ(front->windowHandle()->transientParent(), behind->windowHandle());
+
+    // Back on the card, the two stand freely again: a click on the other brings it forward.
+    activate(front);
+    EXPECT_NE(front->windowHandle()->transientParent(), behind->windowHandle());
+    EXPECT_EQ(g_events, (QStringList{"Other Activate", "Activate"}));
 }
 
 TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)

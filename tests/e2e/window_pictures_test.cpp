@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -321,6 +323,40 @@ protected:
             w->grab().toImage().save(folder + "/" + picture + ".png");
         }
     }
+    // A message box raised over a window: titled, centred over it, its texts whole. The picture
+    // shows it over the window, under a strip with its title where a window manager draws it.
+    void lookAtBox(QWidget* over, const QString& prompt, int style, const QString& picture)
+    {
+        QApplication::setActiveWindow(over);
+        QApplication::processEvents();
+        const auto box = forms::makeMessageBox(prompt, style);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Torvex"));
+        EXPECT_LE((box->frameGeometry().center() - over->frameGeometry().center()).manhattanLength(), 2);
+        for (const QString& misfit : FitCheck(box.get()).misfits())
+            ADD_FAILURE() << picture.toStdString() << ": " << misfit.toStdString();
+        const QString folder = qEnvironmentVariable("WINDOW_PICTURES");
+        if (!folder.isEmpty()) {
+            QImage img = over->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QPainter p(&img);
+            const QPoint at = box->geometry().topLeft() - over->geometry().topLeft();
+            const int strip = 20;
+            const QRect title(at.x(), at.y() - strip, box->width(), strip);
+            p.fillRect(title, forms::toQColor(forms::vbActiveTitleBar));
+            QFont f = box->font();
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(forms::toQColor(forms::vbTitleBarText));
+            p.drawText(title.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, box->windowTitle());
+            p.drawPixmap(at, box->grab());
+            p.setPen(forms::toQColor(forms::vbButtonShadow));
+            p.drawRect(QRect(title.topLeft(), QSize(box->width(), box->height() + strip)).adjusted(0, 0, -1, -1));
+            p.end();
+            img.save(folder + "/" + picture + ".png");
+        }
+        box->close();
+    }
     // Each heading of a shown column is drawn whole in its cell.
     static void expectHeadingsFit(const forms::FlexGrid* g, const char* picture)
     {
@@ -382,6 +418,18 @@ TEST_F(WindowPictures, InvoiceGoodsCardAndHistory)
     inv->DrawInvoice();
     EXPECT_EQ(filledRows(inv->MSFНакладная), 3);
     look(inv, "invoice_window");
+
+    // The card opened for a new item of the purchase shows its prompts whole, from their start.
+    auto* newItem = forms::Show<frmИнфтов>();
+    look(newItem, "goods_card_prompts");
+    chooseText(newItem->Combo1, "ОДЕЖДА");
+    newItem->Check1->setValue(1);
+    EXPECT_EQ(newItem->Text4->Text(), "Цена отсутствует");
+    for (forms::TextBox* t : {newItem->Text4, newItem->Text8})
+        EXPECT_EQ(t->lineEdit()->cursorPosition(), 0) << t->objectName().toStdString();
+    look(newItem, "goods_card_new_item");
+    lookAtBox(newItem, QStringLiteral("Этот товар уже есть в базе! Введите другое название."), forms::vbCritical,
+              "message_box");
 
     shell::ToolbarButtonMenuClick("Товар");
     auto* card = forms::loadedForm<frmИнфтов>();

@@ -131,7 +131,7 @@ frmКонтрагенты::frmКонтрагенты()
     Text9 = box(Frame3, "Text9", 240, 360, 3135);
     Text10 = box(Frame3, "Text10", 3600, 360, 3495);
     Text11 = box(Frame3, "Text11", 240, 720, 3135);
-    Text12 = box(Frame3, "Text12", 3720, 720, 3495);
+    Text12 = box(Frame3, "Text12", 3720, 720, 3375); // ends with Text10, inside the frame's border
     Text13 = box(Frame3, "Text13", 240, 1080, 2055);
     Text1 = box(Frame3, "Text1", 3360, 1080, 1815);
     Text15 = box(Frame3, "Text15", 5280, 1080, 1815);

@@ -145,8 +145,7 @@ void refreshCardAndInvoice(frmИнфтов& card)
         card.Check2->setValue(0);
 
     const InvoiceControls inv = invoiceWindow();
-    inv.form->activateWindow();
-    inv.form->raise();
+    inv.form->SetFocus();
     inv.Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + Shared.InvoiceKindWord + QStringLiteral("  № ") +
                            QString::number(Shared.DocumentNumber) + QStringLiteral("    от  "));
     Shared.DocumentGrid = inv.MSFНакладная;

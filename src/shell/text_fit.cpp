@@ -1,5 +1,6 @@
 #include "shell/text_fit.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QStringList>
 #include <QWidget>
@@ -29,7 +30,11 @@ QString wrapToWidth(const QString& text, const QFont& font, int width)
 QString fitCaption(QWidget* widget, const QString& text, bool wrap, int margin)
 {
     QFont font = widget->font();
-    const int width = widget->width() - margin;
+    // A button's picture stands beside its caption.
+    int picture = 0;
+    if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !b->icon().isNull())
+        picture = b->iconSize().width() + 4;
+    const int width = widget->width() - margin - picture;
     const int height = widget->height() - margin / 2;
     QString shown = text;
     for (double size = font.pointSizeF(); size >= 6.0; size -= 0.5) {

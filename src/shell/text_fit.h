@@ -14,7 +14,7 @@ namespace shell {
 QString wrapToWidth(const QString& text, const QFont& font, int width);
 
 // Wraps (when allowed) and shrinks the widget's font, down to 6 points, until the caption fits
-// its box less the margin; returns the text to show.
+// its box less the margin (and less a button's picture); returns the text to show.
 QString fitCaption(QWidget* widget, const QString& text, bool wrap, int margin = 4);
 
 } // namespace shell

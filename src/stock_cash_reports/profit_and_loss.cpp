@@ -9,6 +9,7 @@
 #include "shared/modes.h"
 #include "shared/operation_context.h"
 #include "shared/stock_capital.h"
+#include "shell/text_fit.h"
 #include "stock_cash_reports/cash_book_window.h"
 
 #include <QPainter>
@@ -98,6 +99,7 @@ void frmКасса::buildProfitAndLossFrame()
     Command18->Move(4200, 360, 2055, 495);
     Command18->setPicture(statementPicture());
     Command18->setToolTipText(QStringLiteral("Добавить все статьи выбранной категории"));
+    Command18->setCaption(shell::fitCaption(Command18, Command18->toolTip(), true, 10));
     Command16->Move(6600, 240, 250, 250);
     Command16->setCaption(QStringLiteral("?"));
     List1->Move(120, 960, 3135, 2205);

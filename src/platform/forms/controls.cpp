@@ -263,10 +263,13 @@ QString TextBox::Text() const { return area_ ? area_->toPlainText() : line_->tex
 void TextBox::setText(const QString& t)
 {
     const QString cut = maxLength_ > 0 ? t.left(maxLength_) : t;
-    if (area_)
+    if (area_) {
         area_->setPlainText(cut);
-    else
+    } else {
         line_->setText(cut);
+        // A text set from code shows from its first character, as the classic box does.
+        line_->setCursorPosition(0);
+    }
 }
 
 void TextBox::setAlignment(int a)
@@ -360,6 +363,7 @@ ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), tap
     setMaxVisibleItems(16);
     // activated is the user's choice only.
     connect(this, &QComboBox::activated, this, [this](int) {
+        showStart();
         if (!quiet_)
             Click.fire();
     });
@@ -377,6 +381,12 @@ ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), tap
 
 QString ComboBox::Text() const { return currentText(); }
 
+void ComboBox::showStart()
+{
+    if (isEditable())
+        lineEdit()->setCursorPosition(0);
+}
+
 void ComboBox::setText(const QString& t)
 {
     const QString before = currentText();
@@ -385,6 +395,7 @@ void ComboBox::setText(const QString& t)
     setCurrentIndex(index);
     if (isEditable())
         setEditText(t);
+    showStart();
     quiet_ = false;
     if (isEditable() && currentText() != before)
         Change.fire();
@@ -415,6 +426,7 @@ void ComboBox::AddItem(const QString& item, int index)
     if (editable && currentText() != keep) {
         setCurrentIndex(-1);
         setEditText(keep);
+        showStart();
     }
     quiet_ = false;
 }
@@ -426,8 +438,10 @@ void ComboBox::RemoveItem(int index)
     const QString keep = currentText();
     quiet_ = true;
     removeItem(index);
-    if (isEditable())
+    if (isEditable()) {
         setEditText(keep);
+        showStart();
+    }
     quiet_ = false;
 }
 
@@ -457,6 +471,7 @@ void ComboBox::setListIndex(int index)
     setCurrentIndex(index);
     if (index < 0 && isEditable())
         setEditText(QString());
+    showStart();
 }
 
 QVariant ComboBox::ItemData(int index) const { return itemData(index); }

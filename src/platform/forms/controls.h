@@ -313,6 +313,8 @@ protected:
     void showPopup() override;
 
 private:
+    // Brings the edit text's first character into view.
+    void showStart();
     InputTap tap_;
     int newIndex_ = -1;
     bool quiet_ = false;
@@ -360,6 +362,7 @@ public:
     void setFontBold(bool on);
     bool FontBold() const { return captionFont_.bold(); }
     void setFontUnderline(bool on);
+    const QFont& captionFont() const { return captionFont_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

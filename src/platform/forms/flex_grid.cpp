@@ -464,7 +464,8 @@ OleColor FlexGrid::CellForeColorAt(int row, int col) const
 
 OleColor FlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
 OleColor FlexGrid::CellForeColor() const { return CellForeColorAt(row_, col_); }
-bool FlexGrid::CellFontBold() const { return cell(row_, col_).flags & kBold; }
+bool FlexGrid::CellFontBold() const { return CellFontBoldAt(row_, col_); }
+bool FlexGrid::CellFontBoldAt(int row, int col) const { return cell(row, col).flags & kBold; }
 
 void FlexGrid::setCellBackColorAt(int row, int col, OleColor colour)
 {

@@ -92,6 +92,7 @@ public:
     void setCellFontBoldAt(int row, int col, bool bold);
     OleColor CellBackColorAt(int row, int col) const;
     OleColor CellForeColorAt(int row, int col) const;
+    bool CellFontBoldAt(int row, int col) const;
 
     OleColor BackColor() const { return backColor_; }
     void setBackColor(OleColor c);

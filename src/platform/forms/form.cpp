@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace forms {
 
@@ -26,11 +27,15 @@ public:
 };
 } // namespace
 
+QWidget* lastActiveWindow() { return g_lastActive.data(); }
+
 // --- Form ------------------------------------------------------------------------------------
 
 Form::Form(QWidget* parent) : QWidget(parent ? parent : Registry::instance().mainFrame(), Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The windows are laid out in twips for the classic default font, whatever the desktop's is.
+    setFont(classicFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 Form::~Form()
@@ -54,10 +59,36 @@ void Form::Show()
     activateWindow();
 }
 
+void Form::SetFocus()
+{
+    auto* front = qobject_cast<Form*>(QApplication::activeWindow());
+    if (front == this || (front && !front->isVisible()))
+        front = nullptr;
+    if (front)
+        front->keepInFrontOf(this);
+    activateWindow();
+    if (front)
+        front->raise();
+}
+
+void Form::keepInFrontOf(QWidget* other)
+{
+    // A window manager keeps a window above the one it is transient for.
+    winId();
+    if (QWindow* w = windowHandle()) {
+        QWidget* base = other ? other : parentWidget();
+        w->setTransientParent(base && base->window()->winId() ? base->window()->windowHandle() : nullptr);
+    }
+    keptOver_ = other;
+}
+
 bool Form::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
+        // The user is back on this window: it stands freely again.
+        if (keptOver_)
+            keepInFrontOf(nullptr);
         // A window placed inside another one hears every activation of its host: as the host's
         // only child it becomes active once, when first shown.
         if (!isWindow()) {

@@ -53,6 +53,9 @@ public:
     // Shows the window (it is loaded already, being an object); modal through the registry.
     void Show();
     void Hide() { hide(); }
+    // The window takes the focus from code: it becomes the active window, but the window that
+    // was active stays in front of it until the user goes back to that one.
+    void SetFocus();
 
     // How many times Form_Activate ran (for tests and diagnostics).
     int activations() const { return activations_; }
@@ -85,6 +88,9 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     int activations_ = 0;
+    // The window this one is kept in front of, while it is.
+    QPointer<QWidget> keptOver_;
+    void keepInFrontOf(QWidget* other);
 };
 
 // The seam for modal windows: while installed, a modal show runs the next scripted step on the
@@ -149,6 +155,10 @@ private:
     std::map<QString, QPointer<Form>> loaded_;
     QPointer<QWidget> frame_;
 };
+
+// The program window (a window or the main frame) that was active last; message boxes and menus
+// do not count. nullptr when there is none.
+QWidget* lastActiveWindow();
 
 template <class T>
 QString formNameOf()

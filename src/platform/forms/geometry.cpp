@@ -94,7 +94,7 @@ QString fontFamilyFor(const QString& classicName)
         wanted = {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
     else if (n.contains(QLatin1String("courier")) || n.contains(QLatin1String("mono")))
         wanted = {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
-    else if (n.contains(QLatin1String("arial")) || n.contains(QLatin1String("helvetica")))
+    else if (n.contains(QLatin1String("arial")) || n.contains(QLatin1String("helvetica")) || n.contains(QLatin1String("ms sans")))
         wanted = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     else
         wanted = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};

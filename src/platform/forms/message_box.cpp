@@ -1,5 +1,8 @@
 #include "platform/forms/message_box.h"
 
+#include "platform/forms/form.h"
+#include "platform/forms/geometry.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +12,33 @@ namespace forms {
 
 namespace {
 MessageScript* g_script = nullptr;
+
+// Centred over its window when shown: only then does the box know its own size.
+class CentredBox : public QMessageBox {
+public:
+    explicit CentredBox(QWidget* owner) : QMessageBox(owner), owner_(owner) {}
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        centreWindow(this, owner_ ? owner_->window() : nullptr);
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+QWidget* raisingWindow()
+{
+    QWidget* w = QApplication::activeWindow();
+    if (!w || qobject_cast<QMessageBox*>(w))
+        w = lastActiveWindow();
+    return w ? w : Registry::instance().mainFrame();
 }
+} // namespace
+
+QString MessageTitle() { return QStringLiteral("Torvex"); }
 
 MessageScript::MessageScript() : previous_(g_script) { g_script = this; }
 MessageScript::~MessageScript() { g_script = previous_; }
@@ -38,24 +67,31 @@ int MsgBox(const QString& prompt, int style)
     if (g_script)
         return g_script->take(prompt, style);
 
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral(" "));
-    box.setText(prompt);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(prompt, style);
+    return box->exec() == QMessageBox::Ok ? vbOK : vbCancel;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style)
+{
+    auto box = std::make_unique<CentredBox>(raisingWindow());
+    box->setWindowTitle(MessageTitle());
+    box->setFont(classicFont(QStringLiteral("MS Sans Serif"), 8.25));
+    box->setText(prompt);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
     }
     if ((style & 0x0F) == vbOKCancel) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        if (auto* cancel = box.button(QMessageBox::Cancel))
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        if (auto* cancel = box->button(QMessageBox::Cancel))
             cancel->setText(QStringLiteral("Отмена"));
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
     }
-    return box.exec() == QMessageBox::Ok ? vbOK : vbCancel;
+    return box;
 }
 
 } // namespace forms

@@ -1,12 +1,16 @@
 #pragma once
-// Message boxes without a title, in the classic styles, through one seam that tests script.
+// Message boxes in the classic styles, through one seam that tests script. The program's boxes
+// have no title of their own: they show the program's name, over the window that raised them.
 
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QMessageBox;
 
 namespace forms {
 
@@ -24,6 +28,13 @@ enum MsgAnswerCode : int { vbOK = 1, vbCancel = 2 };
 
 // Shows the box and returns the answer (OK = 1, Cancel = 2).
 int MsgBox(const QString& prompt, int style = vbOKOnly);
+
+// The title every box shows.
+QString MessageTitle();
+
+// The box MsgBox shows, made but not shown: owned by the window active now (the program window
+// active last when that is none), and centred over it once its size is known.
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style);
 
 // One shown box, as the seam records it.
 struct ShownMessage {

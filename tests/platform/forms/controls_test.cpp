@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
+
 using namespace forms;
 
 TEST(CheckBox, ClickRunsForUserAndCodeChangesButNotForTheSameValue)
@@ -56,6 +58,59 @@ TEST(ComboBox, KeepsAPromptThatIsNotInTheListWhileFilled)
     EXPECT_EQ(combo.Text(), "");
     EXPECT_EQ(combo.ListCount(), 0);
     EXPECT_EQ(changes, 2);
+}
+
+// Set from code into a box too narrow for it, a text shows from its first character, in text
+// boxes and in the edit part of combo boxes, also when the box had shown its end before.
+TEST(Controls, ATextSetFromCodeShowsItsBeginningNotItsEnd)
+{
+    const QString prompt = QStringLiteral("Название цены продажи");
+    const QString other = QStringLiteral("Добавьте цену продажи");
+    QWidget window;
+    window.resize(300, 200);
+    auto* text = new TextBox(&window);
+    text->Move(0, 0, 900, 315);
+    auto* combo = new ComboBox(&window);
+    combo->Move(0, 600, 1200, 315);
+    window.show();
+    // The x of the cursor as last drawn: at the left edge while the text's start is in view.
+    auto cursorX = [](QLineEdit* edit) {
+        edit->grab();
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    // The box first shows the end of a long text, as a user's typing leaves it.
+    auto scrolledToEnd = [&](QLineEdit* edit) {
+        edit->setText(prompt + prompt);
+        edit->end(false);
+        ASSERT_GT(cursorX(edit), 20);
+    };
+    struct Case {
+        const char* what;
+        QLineEdit* edit;
+        std::function<void()> set;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"text box", text->lineEdit(), [&] { text->setText(prompt); }, prompt},
+        {"combo text", combo->lineEdit(), [&] { combo->setText(other); }, other},
+        {"combo item chosen from code", combo->lineEdit(), [&] {
+             combo->Clear();
+             combo->AddItem(other);
+             combo->setListIndex(0);
+         }, other},
+        {"combo prompt kept while filled", combo->lineEdit(), [&] {
+             combo->Clear();
+             combo->setText(prompt);
+             combo->AddItem(QStringLiteral("Розница"));
+         }, prompt},
+    };
+    for (const Case& c : cases) {
+        scrolledToEnd(c.edit);
+        c.set();
+        EXPECT_EQ(c.edit->text(), c.shown) << c.what;
+        EXPECT_EQ(c.edit->cursorPosition(), 0) << c.what;
+        EXPECT_LE(cursorX(c.edit), 4) << c.what;
+    }
 }
 
 TEST(ComboBox, ClickRunsOnlyOnTheUsersChoice)

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -150,6 +152,67 @@ TEST_F(RegistryTest, ActivateComesFromAnotherWindowNotFromTheWindowsOwnMessageBo
     activate(other);
     activate(f);
     EXPECT_EQ(g_events, (QStringList{"Load", "Activate", "Other Activate", "Activate"}));
+}
+
+TEST_F(RegistryTest, AMessageBoxShowsTheProgramsNameCentredOverTheWindowThatRaisedIt)
+{
+    frmПроба* f = forms::Show<frmПроба>();
+    f->Move(600, 900, 11530, 6810);
+    activate(f);
+    struct Case {
+        QString prompt;
+        int style;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"Не выбран товар!", forms::vbCritical, {"OK"}},
+        {"Запись не произведена! Либо не сброшен флаг просмотра остатков, либо ошибки при вводе количества "
+         "товара в размерной сетке.",
+         forms::vbOKCancel + forms::vbQuestion, {"OK", "Отмена"}},
+    };
+    for (const Case& c : cases) {
+        const auto box = forms::makeMessageBox(c.prompt, c.style);
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->windowTitle(), "Torvex");
+        EXPECT_EQ(box->text(), c.prompt);
+        EXPECT_EQ(box->parentWidget(), f);
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        buttons.sort();
+        EXPECT_EQ(buttons, c.buttons);
+        const QPoint offset = box->frameGeometry().center() - f->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << c.prompt.toStdString();
+        // A box raised while another box is active stands over the same window.
+        const auto next = forms::makeMessageBox(QStringLiteral("Изменения внесены!"), forms::vbInformation);
+        EXPECT_EQ(next->parentWidget(), f);
+        box->close();
+    }
+}
+
+TEST_F(RegistryTest, AWindowTakingTheFocusFromCodeLeavesTheActiveWindowInFrontOfIt)
+{
+    // The invoice behind, the card over it, as after a line was added.
+    auto* behind = forms::Show<frmДругое>();
+    activate(behind);
+    frmПроба* front = forms::Show<frmПроба>();
+    activate(front);
+    g_events.clear();
+
+    behind->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), behind);
+    EXPECT_EQ(g_events, QStringList{"Other Activate"});
+    EXPECT_TRUE(front->isVisible());
+    // A window manager keeps the window that was active above the one that took the focus.
+    ASSERT_NE(front->windowHandle(), nullptr);
+    EXPECT_EQ(front->windowHandle()->transientParent(), behind->windowHandle());
+
+    // Back on the card, the two stand freely again: a click on the other brings it forward.
+    activate(front);
+    EXPECT_NE(front->windowHandle()->transientParent(), behind->windowHandle());
+    EXPECT_EQ(g_events, (QStringList{"Other Activate", "Activate"}));
 }
 
 TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)

@@ -1,3 +1,5 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 #include "platform/forms/formats.h"
 #include "platform/forms/geometry.h"
 #include "support/qt_printers.h"
@@ -6,7 +8,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QRawFont>
 #include <QScreen>
 #include <QWidget>
@@ -60,7 +62,8 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesWithCyrillic)
     struct Case { const char* name; const char* family; };
     const Case cases[] = {{"Times New Roman", "Liberation Serif"},
                           {"Arial", "Liberation Sans"},
-                          {"MS Sans Serif", "DejaVu Sans"},
+                          {"MS Sans Serif", "Liberation Sans"},
+                          {"Tahoma", "DejaVu Sans"},
                           {"Courier New", "Liberation Mono"}};
     const QStringList installed = QFontDatabase::families();
     for (const auto& c : cases) {
@@ -73,6 +76,27 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesWithCyrillic)
     }
     installFontSubstitutes();
     EXPECT_EQ(QFontInfo(QFont("Times New Roman")).family(), "Liberation Serif");
+}
+
+TEST(Fonts, WindowsDrawInTheClassicDefaultFontWhateverTheDesktopsIs)
+{
+    // A desktop with large fonts of its own: the windows laid out in twips keep the classic size.
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    {
+        Form window;
+        auto* button = new CommandButton(&window);
+        auto* frame = new Frame(&window);
+        auto* inFrame = new TextBox(frame);
+        for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(inFrame)}) {
+            EXPECT_EQ(QFontInfo(w->font()).family(), fontFamilyFor(QStringLiteral("MS Sans Serif")));
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 8.25);
+        }
+        // A control's own size step starts from it.
+        button->setFontSize(12);
+        EXPECT_EQ(QFontInfo(button->font()).family(), fontFamilyFor(QStringLiteral("MS Sans Serif")));
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST(Formats, RussianCurrencyFixedAndDatesWhateverTheSystemLocale)

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -28,6 +29,8 @@ QString validate(const QString& path, bool quickCheck);
 struct Lifecycle {
     State state = State::NotRunning;
     files::FolderLock lock;
+    // The run goes on with a working file left by an earlier run: its data is in no backup.
+    bool continuedLeftover = false;
 };
 
 Lifecycle& life()
@@ -37,6 +40,76 @@ Lifecycle& life()
 }
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// SQLite's common English texts inside a Russian message, in Russian.
+QString russian(QString text)
+{
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"file is not a database", "файл не является базой данных"},
+        {"database disk image is malformed", "файл базы данных поврежден"},
+        {"database or disk is full", "нет места на диске"},
+        {"disk I/O error", "ошибка ввода-вывода диска"},
+        {"unable to open database file", "не удается открыть файл базы данных"},
+        {"attempt to write a readonly database", "база данных доступна только для чтения"},
+        {"database is locked", "база данных занята другой программой"},
+        {"access permission denied", "нет прав доступа"},
+        {"out of memory", "недостаточно памяти"},
+        {"no such table:", "нет таблицы"},
+    };
+    for (const auto& [english, ours] : kTexts)
+        text.replace(QString::fromLatin1(english), QString::fromUtf8(ours), Qt::CaseInsensitive);
+    return text;
+}
+
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+// The copies of the working file set aside by earlier starts and switches.
+QStringList setAsideFiles()
+{
+    static const QRegularExpression kName(QStringLiteral("^Склад-\\d{8}-\\d{6}(-\\d+)?\\.db$"));
+    QStringList out;
+    for (const QString& name : QDir(files::programFolder()).entryList(QDir::Files, QDir::Name))
+        if (kName.match(name).hasMatch())
+            out << name;
+    return out;
+}
+
+// Appended to every message of the start, so the user knows where set-aside data lies.
+QString setAsideNote()
+{
+    const QStringList names = setAsideFiles();
+    if (names.isEmpty())
+        return QString();
+    return QStringLiteral("\n\nВ папке %1 лежат отложенные копии базы данных: %2.")
+        .arg(nativePath(files::programFolder()), names.join(QStringLiteral(", ")));
+}
+
+// Removes the temporary copies a killed run leaves behind: the hidden halves of safe copies,
+// the incoming file of a switch and the rebuild file. None is ever the only copy of any data.
+// True when something was removed.
+bool removeTemporaries()
+{
+    static const QRegularExpression kHidden(QStringLiteral("^\\.Склад[^/]*\\.db(-journal)?\\.[A-Za-z0-9]{6}$"));
+    const QString working = workingFile();
+    bool removed = false;
+    for (const QString& folder : {files::programFolder(), backupFolder()}) {
+        const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (kHidden.match(name).hasMatch()) {
+                files::removeFile(dir.filePath(name));
+                removed = true;
+            }
+    }
+    // A journal goes before its file, so no journal is ever left without it.
+    for (const QString& path : {working + QStringLiteral(".new"), files::journalOf(rebuildFile()), rebuildFile()})
+        if (QFileInfo::exists(path)) {
+            files::removeFile(path);
+            removed = true;
+        }
+    return removed;
+}
 
 QString quoted(const QString& name)
 {
@@ -60,7 +133,7 @@ public:
     {
         const QByteArray p = path.toUtf8();
         if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("недостаточно памяти");
         else
             db::registerTextFunctions(db_);
     }
@@ -210,12 +283,33 @@ void rebuildInto(const QString& target, const QString& source)
     c->close();
 }
 
+// A journal beside a missing working file (a kill while a leftover was being set aside) would
+// be rolled into the backup's copy as soon as that is opened. So it goes aside first. True when
+// the user was told.
+bool setAsideStrayJournal()
+{
+    const QString journal = files::journalOf(workingFile());
+    if (QFileInfo::exists(workingFile()) || !QFileInfo::exists(journal))
+        return false;
+    const QString aside = files::journalOf(files::freeSetAsideName(workingFile(), stamp()));
+    files::renameFile(journal, aside);
+    forms::MsgBox(QStringLiteral("Найден журнал незавершенной операции %1 без рабочего файла базы данных.\n"
+                                 "Он отложен под именем %2 и в восстановленную базу данных не попадет.")
+                          .arg(nativePath(journal), QFileInfo(aside).fileName())
+                      + setAsideNote(),
+                  forms::vbExclamation);
+    return true;
+}
+
+enum class Leftover { Continue, SetAside, Stop };
+
 // A working file left by a run that ended without its exit: go on with it, or set it aside.
-// Returns true when the run goes on with it.
-bool keepLeftoverWorkingFile()
+// `restoreProblem` is what keeps the backup (or the template) from being restored, if anything:
+// then nothing is moved, and only going on with the file starts the run.
+Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProblem, QString& stopMessage)
 {
     const QString working = workingFile();
-    const QString journal = working + QStringLiteral("-journal");
+    const QString journal = files::journalOf(working);
     // A run that died inside a transaction leaves its journal beside the file; opening the file
     // for writing rolls that transaction back, so the file is whole before it is judged.
     if (QFileInfo::exists(journal)) {
@@ -224,30 +318,52 @@ bool keepLeftoverWorkingFile()
         } catch (const db::Error&) {
         }
     }
-    const QString problem = ValidateDatabaseFile(working);
-    const QString aside = files::freeSetAsideName(
-        working, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString problem = russian(ValidateDatabaseFile(working));
+    const QString aside = files::freeSetAsideName(working, stamp());
+    const QString restore = haveBackup ? backupFile() : templateFile();
+    const QString cannotRestore = haveBackup
+        ? QStringLiteral("резервная копия %1 не может быть восстановлена (%2)").arg(nativePath(restore), restoreProblem)
+        : QStringLiteral("шаблон базы данных %1 непригоден (%2)").arg(nativePath(restore), restoreProblem);
     if (problem.isEmpty()) {
+        QString otherwise;
+        if (!restoreProblem.isEmpty())
+            otherwise = QStringLiteral("Отмена - не запускать программу: %1.").arg(cannotRestore);
+        else if (haveBackup)
+            otherwise = QStringLiteral("Отмена - отложить его под именем %1 и восстановить базу данных из резервной копии.")
+                            .arg(QFileInfo(aside).fileName());
+        else
+            otherwise = QStringLiteral("Отмена - отложить его под именем %1 и начать работу с пустой базой данных "
+                                       "(резервной копии еще нет).").arg(QFileInfo(aside).fileName());
         const int answer = forms::MsgBox(
             QStringLiteral("Найден рабочий файл базы данных, оставшийся от работы программы, "
                            "завершенной без выхода:\n%1\n\n"
-                           "OK - продолжить работу с ним.\n"
-                           "Отмена - отложить его под именем %2 и восстановить базу данных из резервной копии.")
-                .arg(nativePath(working), QFileInfo(aside).fileName()),
+                           "OK - продолжить работу с ним.\n%2")
+                    .arg(nativePath(working), otherwise)
+                + setAsideNote(),
             forms::vbOKCancel | forms::vbQuestion);
         if (answer == forms::vbOK)
-            return true;
+            return Leftover::Continue;
+        if (!restoreProblem.isEmpty()) {
+            stopMessage = QStringLiteral("Программа не запущена: %1.\nФайлы оставлены без изменений.").arg(cannotRestore);
+            return Leftover::Stop;
+        }
     } else {
+        if (!restoreProblem.isEmpty()) {
+            stopMessage = QStringLiteral("Рабочий файл базы данных %1, оставшийся от работы программы, завершенной "
+                                         "без выхода, поврежден (%2), а %3.\n"
+                                         "Программа не запущена; файлы оставлены без изменений.")
+                              .arg(nativePath(working), problem, cannotRestore);
+            return Leftover::Stop;
+        }
         forms::MsgBox(QStringLiteral("Рабочий файл базы данных, оставшийся от работы программы, "
                                      "завершенной без выхода, поврежден (%1).\n"
                                      "Он отложен под именем %2.")
-                          .arg(problem, QFileInfo(aside).fileName()),
+                              .arg(problem, QFileInfo(aside).fileName())
+                          + setAsideNote(),
                       forms::vbExclamation);
     }
-    files::renameFile(working, aside);
-    if (QFileInfo::exists(journal))
-        files::renameFile(journal, aside + QStringLiteral("-journal"));
-    return false;
+    files::setAsideDatabase(working, aside);
+    return Leftover::SetAside;
 }
 
 } // namespace
@@ -300,6 +416,7 @@ Result StartDatabase()
     if (l.state == State::Running)
         return {};
     l.state = State::StartFailed;
+    l.continuedLeftover = false;
     const QString folder = files::programFolder();
     try {
         files::ensureFolder(folder);
@@ -307,31 +424,58 @@ Result StartDatabase()
             return failure(QStringLiteral("Программа уже работает с папкой данных %1.\n"
                                           "Второй экземпляр не запускается.").arg(nativePath(folder)),
                            forms::vbCritical);
+        const bool interrupted = removeTemporaries();
 
+        // What the start restores is checked before any file is moved, so a start that cannot go
+        // on leaves every file as it found it.
         const QString working = workingFile();
-        const bool leftover = QFileInfo::exists(working);
-        if (!leftover || !keepLeftoverWorkingFile()) {
-            const bool haveBackup = QFileInfo::exists(backupFile());
-            const QString source = haveBackup ? backupFile() : templateFile();
-            const QString problem = ValidateDatabaseFile(source);
-            if (!problem.isEmpty()) {
-                l.lock.unlock();
-                return failure(haveBackup
-                    ? QStringLiteral("Резервная копия базы данных %1 не может быть восстановлена: %2.\n"
-                                     "Программа не запущена; файл оставлен без изменений.")
-                          .arg(nativePath(source), problem)
-                    : QStringLiteral("Шаблон базы данных %1 непригоден: %2.\nПрограмма не запущена.")
-                          .arg(nativePath(source), problem),
-                    forms::vbCritical);
+        const bool haveBackup = QFileInfo::exists(backupFile());
+        const QString source = haveBackup ? backupFile() : templateFile();
+        const QString problem = russian(ValidateDatabaseFile(source));
+        const QString stopped = haveBackup
+            ? QStringLiteral("Резервная копия базы данных %1 не может быть восстановлена: %2.\n"
+                             "Программа не запущена; файл оставлен без изменений.")
+                  .arg(nativePath(source), problem)
+            : QStringLiteral("Шаблон базы данных %1 непригоден: %2.\nПрограмма не запущена.")
+                  .arg(nativePath(source), problem);
+        auto stop = [&](const QString& message) {
+            l.lock.unlock();
+            return failure(message, forms::vbCritical);
+        };
+
+        bool restore = true;
+        bool told = false;
+        if (QFileInfo::exists(working)) {
+            told = true;
+            QString stopMessage;
+            switch (handleLeftoverWorkingFile(haveBackup, problem, stopMessage)) {
+            case Leftover::Continue: restore = false; break;
+            case Leftover::SetAside: break;
+            case Leftover::Stop: return stop(stopMessage);
             }
+        }
+        if (restore) {
+            if (!problem.isEmpty())
+                return stop(stopped);
+            told = setAsideStrayJournal() || told;
             files::copyFileSafely(source, working);
+        } else {
+            l.continuedLeftover = true;
         }
         Shared.MainConnection = db::Connection::open(working);
+        if (interrupted && !told) {
+            const QString note = setAsideNote();
+            if (!note.isEmpty())
+                forms::MsgBox(QStringLiteral("Прошлая работа программы была прервана; ее временные файлы удалены.")
+                                  + note,
+                              forms::vbInformation);
+        }
     } catch (const std::exception& e) {
         closeConnection(Shared.MainConnection);
         l.lock.unlock();
+        l.continuedLeftover = false;
         return failure(QStringLiteral("Не удалось открыть базу данных: %1.\nПрограмма не запущена.")
-                           .arg(QString::fromUtf8(e.what())),
+                           .arg(russian(QString::fromUtf8(e.what()))),
                        forms::vbCritical);
     }
     openHelpConnection();
@@ -350,6 +494,7 @@ Result CloseAndCompactDatabase()
 
     const QString working = workingFile();
     const QString rebuilt = rebuildFile();
+    bool saved = false;
     try {
         // The copy reads every row and the result is checked, so only its tables are checked here.
         const QString problem = validate(working, false);
@@ -360,10 +505,12 @@ Result CloseAndCompactDatabase()
 
         forms::setStatusText(QStringLiteral("Досвидания!"));
         files::ensureFolder(backupFolder());
-        files::moveFileSafely(rebuilt, backupFile());
+        files::moveFileSafely(rebuilt, backupFile(), &saved);
         files::removeFile(working);
     } catch (const std::exception& e) {
-        return {false, QString::fromUtf8(e.what())};
+        Result r{false, russian(QString::fromUtf8(e.what()))};
+        r.backupSaved = saved;
+        return r;
     }
     return {};
 }
@@ -388,11 +535,29 @@ Result ExitSequence()
     wait.release();
     l.lock.unlock();
     if (!r.ok) {
-        r.message = QStringLiteral("Не удалось сохранить базу данных при выходе: %1.\n"
-                                   "Файлы с данными не удалены: при следующем запуске программа "
-                                   "предложит продолжить работу с рабочим файлом %2.")
-                        .arg(r.message, nativePath(workingFile()));
-        forms::MsgBox(r.message, forms::vbCritical);
+        const QString working = nativePath(workingFile());
+        if (r.backupSaved) {
+            // The new backup is in place; only a step after it failed.
+            r.message = QStringLiteral("Данные сохранены в резервной копии %1, но выход завершен с ошибкой: %2.")
+                            .arg(nativePath(backupFile()), r.message);
+            if (QFileInfo::exists(workingFile()))
+                r.message += QStringLiteral("\nРабочий файл %1 не удален; его данные уже есть в резервной копии. "
+                                            "При следующем запуске программа спросит, продолжить ли работу с ним.")
+                                 .arg(working);
+            forms::MsgBox(r.message, forms::vbExclamation);
+        } else {
+            r.message = QStringLiteral("Не удалось сохранить базу данных при выходе: %1.\n"
+                                       "Резервная копия осталась прежней.").arg(r.message);
+            if (!QFileInfo::exists(workingFile()))
+                r.message += QStringLiteral(" Рабочего файла %1 нет.").arg(working);
+            else if (ValidateDatabaseFile(workingFile()).isEmpty())
+                r.message += QStringLiteral(" Рабочий файл %1 не удален: при следующем запуске программа "
+                                            "предложит продолжить работу с ним.").arg(working);
+            else
+                r.message += QStringLiteral(" Рабочий файл %1 оставлен без изменений; он непригоден, и при "
+                                            "следующем запуске программа отложит его под другим именем.").arg(working);
+            forms::MsgBox(r.message, forms::vbCritical);
+        }
     }
     return r;
 }
@@ -405,37 +570,73 @@ Result SwitchToBackupDatabase()
     if (!QFileInfo::exists(backup))
         return failure(QStringLiteral("Резервная копия базы данных не найдена. Переход невозможен."),
                        forms::vbExclamation);
-    const QString problem = ValidateDatabaseFile(backup);
+    const QString problem = russian(ValidateDatabaseFile(backup));
     if (!problem.isEmpty())
         return failure(QStringLiteral("Резервная копия базы данных непригодна: %1.\n"
                                       "Переход не выполнен; рабочий файл оставлен.").arg(problem),
                        forms::vbCritical);
 
     const QString working = workingFile();
+    // The run went on with a file whose data is in no backup: it is kept under another name, and
+    // only when the user agrees to that.
+    Lifecycle& l = life();
+    QString aside;
+    if (l.continuedLeftover) {
+        aside = files::freeSetAsideName(working, stamp());
+        const int answer = forms::MsgBox(
+            QStringLiteral("Работа идет с рабочим файлом, оставшимся от работы программы, завершенной без "
+                           "выхода. Его данных и сегодняшних изменений нет в резервной копии.\n"
+                           "При переходе к резервной копии этот файл будет отложен под именем %1.\n\n"
+                           "OK - отложить его и перейти к резервной копии.\n"
+                           "Отмена - остаться в текущей базе данных.")
+                .arg(QFileInfo(aside).fileName()),
+            forms::vbOKCancel | forms::vbExclamation);
+        if (answer != forms::vbOK)
+            return {false, QStringLiteral("Переход отменен")};
+    }
+
     const QString incoming = working + QStringLiteral(".new");
     try {
         files::copyFileSafely(backup, incoming);
-        const QString copied = ValidateDatabaseFile(incoming);
+        const QString copied = russian(ValidateDatabaseFile(incoming));
         if (!copied.isEmpty())
             throw files::FileError(QStringLiteral("копия непригодна: ") + copied);
     } catch (const std::exception& e) {
         QFile::remove(incoming);
         return failure(QStringLiteral("Не удалось скопировать резервную копию: %1.\n"
                                       "Переход не выполнен; рабочий файл оставлен.")
-                           .arg(QString::fromUtf8(e.what())),
+                           .arg(russian(QString::fromUtf8(e.what()))),
                        forms::vbCritical);
     }
 
     closeConnection(Shared.MainConnection);
     try {
         // A journal still beside the file would be replayed into the new one.
-        if (QFileInfo::exists(working + QStringLiteral("-journal")))
+        if (QFileInfo::exists(files::journalOf(working)))
             throw files::FileError(QStringLiteral("рабочий файл занят незавершенной операцией"));
-        files::renameFile(incoming, working);
+        if (!aside.isEmpty()) {
+            // A kill between the two renames leaves no working file: the next start restores the
+            // backup, which is what the user chose, and the set-aside copy is named there.
+            files::renameFile(working, aside);
+            try {
+                files::renameFile(incoming, working);
+            } catch (...) {
+                if (!QFileInfo::exists(working)) {
+                    try {
+                        files::renameFile(aside, working);
+                    } catch (const files::FileError&) {
+                    }
+                }
+                throw;
+            }
+            l.continuedLeftover = false;
+        } else {
+            files::renameFile(incoming, working);
+        }
     } catch (const std::exception& e) {
         QFile::remove(incoming);
         const QString message = QStringLiteral("Не удалось заменить рабочий файл: %1.\n"
-                                               "Переход не выполнен.").arg(QString::fromUtf8(e.what()));
+                                               "Переход не выполнен.").arg(russian(QString::fromUtf8(e.what())));
         try {
             Shared.MainConnection = db::Connection::open(working);
         } catch (const db::Error&) {
@@ -445,7 +646,7 @@ Result SwitchToBackupDatabase()
     try {
         Shared.MainConnection = db::Connection::open(working);
     } catch (const db::Error& e) {
-        return failure(QStringLiteral("Не удалось открыть базу данных: %1").arg(e.message()), forms::vbCritical);
+        return failure(QStringLiteral("Не удалось открыть базу данных: %1").arg(russian(e.message())), forms::vbCritical);
     }
     return {};
 }
@@ -459,6 +660,7 @@ void ResetLifecycle()
     closeConnection(Shared.SecondConnection);
     l.lock.unlock();
     l.state = State::NotRunning;
+    l.continuedLeftover = false;
 }
 
 } // namespace lifecycle

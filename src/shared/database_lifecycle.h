@@ -23,14 +23,16 @@ QString ValidateDatabaseFile(const QString& path);
 struct Result {
     bool ok = true;
     QString message;  // what went wrong (already shown to the user)
+    bool backupSaved = false;  // the exit failed only after the new backup was in place
     explicit operator bool() const { return ok; }
 };
 
-// Start of a run: takes the folder's lock, keeps or sets aside a working file left by a run
-// that ended without its exit (the user is asked), restores the working file from the backup
-// (or the template on the first run), and opens Shared.MainConnection on it and
-// Shared.SecondConnection on the help database. Failures are shown in a message box; a failed
-// start leaves every file as it was and the program must end.
+// Start of a run: takes the folder's lock, removes the temporary files of a killed run, keeps or
+// sets aside a working file left by a run that ended without its exit (the user is asked) and a
+// journal left without its file, restores the working file from the backup (or the template on
+// the first run), and opens Shared.MainConnection on it and Shared.SecondConnection on the help
+// database. Failures are shown in a message box; a failed start leaves every file with data as
+// it was and the program must end.
 Result StartDatabase();
 
 // The exit rebuild. Expects Shared.MainConnection to be closed. Copies every table in key order
@@ -46,7 +48,9 @@ Result ExitSequence();
 
 // Throws away the run's changes: the backup is copied beside the working file, checked and
 // swapped in, and Shared.MainConnection reopened on it. Refused, with the working file
-// untouched, when there is no backup or it is unusable. Failures are shown.
+// untouched, when there is no backup or it is unusable. When the run went on with a working
+// file left by an earlier run, the user is asked first and that file is set aside, not lost.
+// Failures are shown.
 Result SwitchToBackupDatabase();
 
 // Whether a run is going on (started and not yet exited).

@@ -1,5 +1,6 @@
 #include "shell/login_store.h"
 
+#include "platform/files/file_ops.h"
 #include "platform/files/paths.h"
 #include "shared/shared_variables.h"
 
@@ -79,34 +80,35 @@ QString decodeName(const QByteArray& bytes)
     return text;
 }
 
-// The quoted fields of one line; a doubled quote inside a field stands for one quote.
-QList<QByteArray> quotedFields(const QByteArray& line)
+// The two quoted fields of the login line, `"name","record"`; a doubled quote inside a field
+// stands for one quote. False when the line has any other shape.
+bool parseLoginLine(const QByteArray& line, QByteArray& name, QByteArray& record)
 {
-    QList<QByteArray> fields;
     int i = 0;
     const int n = line.size();
-    while (i < n) {
-        while (i < n && line[i] != '"')
-            ++i;
-        if (i >= n)
-            break;
+    auto field = [&](QByteArray& out) {
+        if (i >= n || line[i] != '"')
+            return false;
         ++i;
-        QByteArray field;
+        out.clear();
         while (i < n) {
             if (line[i] == '"') {
                 if (i + 1 < n && line[i + 1] == '"') {
-                    field += '"';
+                    out += '"';
                     i += 2;
                     continue;
                 }
-                break;
+                ++i;
+                return true;
             }
-            field += line[i++];
+            out += line[i++];
         }
-        ++i;
-        fields << field;
-    }
-    return fields;
+        return false;
+    };
+    if (!field(name) || i >= n || line[i] != ',')
+        return false;
+    ++i;
+    return field(record) && i == n;
 }
 
 QByteArray quoted(const QByteArray& value)
@@ -122,7 +124,7 @@ bool ensureSodium()
     return ok;
 }
 
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString errnoText() { return files::systemErrorText(errno); }
 
 } // namespace
 
@@ -152,13 +154,20 @@ bool readLoginFile(const QString& path, StoredLogin& out)
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    const QList<QByteArray> fields = quotedFields(line);
     out = StoredLogin{};
-    if (!fields.isEmpty())
-        out.userName = decodeName(fields[0]);
-    const QByteArray record = fields.size() > 1 ? fields[1] : QByteArray();
+    QByteArray name, record;
+    // An empty file, stray bytes or a broken digest are no login anyone could pass: the record
+    // is damaged, never read as an empty password.
+    if (!parseLoginLine(line, name, record)) {
+        out.damaged = true;
+        return true;
+    }
+    out.userName = decodeName(name);
     if (isDigestRecord(record)) {
         out.record = QString::fromLatin1(record);
+        out.damaged = !ensureSodium()
+            || crypto_pwhash_str_needs_rehash(record.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                              crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0;
     } else {
         bool ok = true;
         out.scrambled = true;

@@ -22,7 +22,8 @@ struct StoredLogin {
     QString userName;
     QString record;      // the second field as stored (digest form), or the unscrambled password
     bool scrambled = false;
-    bool damaged = false; // a scrambled record that unscrambles to codes outside 0..255
+    bool damaged = false; // a line that does not parse, a digest that does not parse, or a
+                          // scrambled record that unscrambles to codes outside 0..255
 };
 
 // Reads the first line of the login file. False when it cannot be read.

@@ -21,7 +21,7 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString reason() { return systemErrorText(errno); }
 
 [[noreturn]] void fail(const QString& what, const QString& path)
 {
@@ -29,6 +29,13 @@ QString reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 }
 
 std::function<void(const QString&)> g_writeFault;
+std::function<void(const char*, const QString&)> g_stepHook;
+
+void step(const char* name, const QString& path)
+{
+    if (g_stepHook)
+        g_stepHook(name, path);
+}
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
@@ -53,8 +60,34 @@ void writeAll(int fd, const char* data, size_t size, const QString& path)
 
 } // namespace
 
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("нет места на диске");
+    case EDQUOT: return QStringLiteral("превышена дисковая квота");
+    case EACCES: return QStringLiteral("нет прав доступа");
+    case EPERM: return QStringLiteral("операция не разрешена");
+    case EROFS: return QStringLiteral("диск доступен только для чтения");
+    case ENOENT: return QStringLiteral("файл или папка не найдены");
+    case EEXIST: return QStringLiteral("файл уже существует");
+    case EISDIR: return QStringLiteral("на этом месте находится папка");
+    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
+    case ENOTEMPTY: return QStringLiteral("папка не пуста");
+    case EBUSY: return QStringLiteral("файл занят");
+    case EIO: return QStringLiteral("ошибка ввода-вывода диска");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EXDEV: return QStringLiteral("файлы на разных дисках");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 void syncFile(const QString& path)
 {
+    step("sync", path);
     Fd f;
     f.fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (f.fd < 0)
@@ -65,6 +98,7 @@ void syncFile(const QString& path)
 
 void syncFolder(const QString& folder)
 {
+    step("sync", folder);
     Fd f;
     f.fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (f.fd < 0)
@@ -81,6 +115,7 @@ void ensureFolder(const QString& folder)
     if (info.exists() || info.isSymLink())
         throw FileError(QStringLiteral("На месте папки %1 находится файл")
                             .arg(QDir::toNativeSeparators(folder)));
+    step("create", folder);
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("Не удалось создать папку"), folder);
     syncFolder(folderOf(folder));
@@ -95,6 +130,7 @@ void copyFileSafely(const QString& from, const QString& to)
 
     const QString folder = folderOf(to);
     QByteArray tmpl = native(folder + QStringLiteral("/.") + QFileInfo(to).fileName() + QStringLiteral(".XXXXXX"));
+    step("create", QFile::decodeName(tmpl));
     Fd out;
     out.fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (out.fd < 0)
@@ -113,10 +149,12 @@ void copyFileSafely(const QString& from, const QString& to)
             }
             if (n == 0)
                 break;
+            step("write", tmp);
             writeAll(out.fd, buf.data(), static_cast<size_t>(n), tmp);
         }
         if (::fchmod(out.fd, 0644) != 0)
             fail(QStringLiteral("Не удалось задать права"), tmp);
+        step("sync", tmp);
         if (::fsync(out.fd) != 0)
             fail(QStringLiteral("Не удалось сохранить на диск"), tmp);
         if (::close(out.fd) != 0) {
@@ -124,6 +162,7 @@ void copyFileSafely(const QString& from, const QString& to)
             fail(QStringLiteral("Ошибка записи"), tmp);
         }
         out.fd = -1;
+        step("rename", to);
         if (::rename(tmpl.constData(), native(to).constData()) != 0)
             fail(QStringLiteral("Не удалось заменить"), to);
     } catch (...) {
@@ -133,18 +172,23 @@ void copyFileSafely(const QString& from, const QString& to)
     syncFolder(folder);
 }
 
-void moveFileSafely(const QString& from, const QString& to)
+void moveFileSafely(const QString& from, const QString& to, bool* moved)
 {
     if (g_writeFault)
         g_writeFault(to);
     syncFile(from);
+    step("rename", to);
     if (::rename(native(from).constData(), native(to).constData()) != 0) {
         if (errno != EXDEV)
             fail(QStringLiteral("Не удалось переместить ") + QDir::toNativeSeparators(from) + QStringLiteral(" в"), to);
         copyFileSafely(from, to);
+        if (moved)
+            *moved = true;
         removeFile(from);
         return;
     }
+    if (moved)
+        *moved = true;
     syncFolder(folderOf(to));
     if (folderOf(from) != folderOf(to))
         syncFolder(folderOf(from));
@@ -152,8 +196,11 @@ void moveFileSafely(const QString& from, const QString& to)
 
 void setWriteFault(std::function<void(const QString& to)> fault) { g_writeFault = std::move(fault); }
 
+void setStepHook(std::function<void(const char* step, const QString& path)> hook) { g_stepHook = std::move(hook); }
+
 void renameFile(const QString& from, const QString& to)
 {
+    step("rename", to);
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         fail(QStringLiteral("Не удалось переименовать ") + QDir::toNativeSeparators(from) + QStringLiteral(" в"), to);
     syncFolder(folderOf(to));
@@ -163,6 +210,7 @@ void renameFile(const QString& from, const QString& to)
 
 void removeFile(const QString& path)
 {
+    step("remove", path);
     if (::unlink(native(path).constData()) != 0) {
         if (errno == ENOENT)
             return;
@@ -176,10 +224,27 @@ QString freeSetAsideName(const QString& path, const QString& stamp)
     const QFileInfo info(path);
     const QString base = info.absolutePath() + QChar('/') + info.completeBaseName() + QChar('-') + stamp;
     const QString ext = info.suffix().isEmpty() ? QString() : QChar('.') + info.suffix();
+    auto taken = [](const QString& name) { return QFileInfo::exists(name) || QFileInfo::exists(journalOf(name)); };
     QString name = base + ext;
-    for (int n = 2; QFileInfo::exists(name); ++n)
+    for (int n = 2; taken(name); ++n)
         name = base + QChar('-') + QString::number(n) + ext;
     return name;
+}
+
+QString journalOf(const QString& database) { return database + QStringLiteral("-journal"); }
+
+void setAsideDatabase(const QString& from, const QString& to)
+{
+    const QString journal = journalOf(from);
+    if (!QFileInfo::exists(journal)) {
+        renameFile(from, to);
+        return;
+    }
+    // Two renames would leave one name with the file and without its journal in between.
+    copyFileSafely(journal, journalOf(to));
+    copyFileSafely(from, to);
+    removeFile(from);
+    removeFile(journal);
 }
 
 bool FolderLock::tryLock(const QString& folder)

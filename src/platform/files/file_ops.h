@@ -16,6 +16,10 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// The reason of a failed system call in Russian; an uncommon one keeps the system's own text
+// in brackets.
+QString systemErrorText(int error);
+
 // Flushes a file's or a folder's contents to the disk. Throws FileError.
 void syncFile(const QString& path);
 void syncFolder(const QString& folder);
@@ -29,12 +33,18 @@ void ensureFolder(const QString& folder);
 void copyFileSafely(const QString& from, const QString& to);
 
 // Moves a finished file over `to`: it is synced, renamed, and both folders are synced. Across
-// file systems it is copied as by copyFileSafely and then removed.
-void moveFileSafely(const QString& from, const QString& to);
+// file systems it is copied as by copyFileSafely and then removed. `*moved` (when given) turns
+// true as soon as `to` holds the file, so a caller can tell a failure after that point.
+void moveFileSafely(const QString& from, const QString& to, bool* moved = nullptr);
 
 // Test seam: while set, called with the target before copyFileSafely or moveFileSafely write; a
 // FileError it throws fails the step the way a full or broken disk would.
 void setWriteFault(std::function<void(const QString& to)> fault);
+
+// Test seam: while set, called before every step that changes a file or a folder (create,
+// write, sync, rename, remove), with the step's name and path. A FileError it throws fails
+// that step; a test may also end the process there.
+void setStepHook(std::function<void(const char* step, const QString& path)> hook);
 
 // Renames `from` to `to` (same file system), replacing `to`, and syncs the folder(s).
 void renameFile(const QString& from, const QString& to);
@@ -43,8 +53,17 @@ void renameFile(const QString& from, const QString& to);
 void removeFile(const QString& path);
 
 // A free name beside `path` for setting it aside: "<base>-<stamp>.<ext>", with a count added
-// when that name is taken.
+// when that name, or its journal's name, is taken.
 QString freeSetAsideName(const QString& path, const QString& stamp);
+
+// The journal SQLite keeps beside a database file while a transaction is open or unfinished.
+QString journalOf(const QString& database);
+
+// Sets a database file aside under `to` together with its journal, so that at every moment
+// each name holding the file also holds its journal: without a journal it is one rename; with
+// one, both are copied under the new names first and the old names removed, file before
+// journal (a journal left alone is harmless and is set aside by the next start).
+void setAsideDatabase(const QString& from, const QString& to);
 
 // Holds the lock of one folder while it lives: a second holder, in this process or another, is
 // refused. The kernel lets go of it when the process ends, so a crash leaves no stale lock.

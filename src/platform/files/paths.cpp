@@ -10,6 +10,18 @@ namespace files {
 namespace {
 QString g_folder;
 bool g_explicit = false;
+
+QString defaultProgramFolder() { return QDir::homePath() + QStringLiteral("/.local/share/Torvex"); }
+
+// Two names of one folder: links, "..", "." and a trailing slash resolved.
+bool sameFolder(const QString& a, const QString& b)
+{
+    auto real = [](const QString& p) {
+        const QString c = QFileInfo(p).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(QDir(p).absolutePath()) : c;
+    };
+    return real(a) == real(b);
+}
 }
 
 QString assetsDir()
@@ -36,7 +48,7 @@ QString programFolder()
         g_folder = QDir(env).absolutePath();
         g_explicit = true;
     } else {
-        g_folder = QDir::homePath() + QStringLiteral("/.local/share/Torvex");
+        g_folder = defaultProgramFolder();
     }
     return g_folder;
 }
@@ -66,7 +78,8 @@ QString programFile(const QString& name)
 QString configFolder()
 {
     programFolder();
-    if (g_explicit)
+    // The default folder keeps its one login file however it was named.
+    if (g_explicit && !sameFolder(g_folder, defaultProgramFolder()))
         return g_folder + QStringLiteral("/config");
     return QDir::homePath() + QStringLiteral("/.config/Torvex");
 }

@@ -22,7 +22,8 @@ QString folderFromArguments(const QStringList& arguments);
 QString programFile(const QString& name);
 
 // Folder of the login file: ~/.config/Torvex by default; below the program folder when one was
-// given explicitly (so tests and portable setups keep everything together).
+// given explicitly (so tests and portable setups keep everything together), unless that is the
+// default folder under another name.
 QString configFolder();
 
 } // namespace files

@@ -192,14 +192,17 @@ TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
         bool damaged;
         int answer;
         bool goesOn;
+        bool firstRun = false;
     };
     for (const Case& k : {Case{"kept", false, forms::vbOK, true},
                           Case{"set aside", false, forms::vbCancel, false},
-                          Case{"damaged", true, 0, false}}) {
+                          Case{"damaged", true, 0, false},
+                          Case{"first run, set aside", false, forms::vbCancel, false, true}}) {
         SCOPED_TRACE(k.name);
         QTemporaryDir folder;
         files::setProgramFolder(folder.path());
-        makeBackupWith("Из копии");
+        if (!k.firstRun)
+            makeBackupWith("Из копии");
         if (k.damaged) {
             QFile f(workingFile());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -218,6 +221,11 @@ TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
         EXPECT_EQ(script.shown()[0].style,
                   k.damaged ? int(forms::vbExclamation) : forms::vbOKCancel | forms::vbQuestion);
         EXPECT_TRUE(script.shown()[0].prompt.contains("без выхода"));
+        // Before the first exit there is no backup to restore, and the question says so.
+        if (!k.damaged) {
+            EXPECT_EQ(script.shown()[0].prompt.contains("из резервной копии"), !k.firstRun);
+            EXPECT_EQ(script.shown()[0].prompt.contains("резервной копии еще нет"), k.firstRun);
+        }
 
         const QStringList aside = QDir(folder.path()).entryList({"Склад-*.db"}, QDir::Files);
         if (k.goesOn) {
@@ -227,7 +235,7 @@ TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
             ASSERT_EQ(aside.size(), 1);
             EXPECT_TRUE(script.shown()[0].prompt.contains(aside[0]));
             EXPECT_EQ(digest(folder.path() + "/" + aside[0]), leftover);
-            EXPECT_EQ(lines(workingFile(), "Из копии"), 1);
+            EXPECT_EQ(lines(workingFile(), "Из копии"), k.firstRun ? 0 : 1);
             EXPECT_EQ(lines(workingFile(), "Несохраненный"), 0);
         }
         ResetLifecycle();
@@ -258,6 +266,157 @@ TEST_F(LifecycleTest, LeftoverOfACrashInsideATransactionIsRolledBackFirst)
     EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Сохраненный'").toInt(), 1);
     EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Незавершенный'").toInt(), 0);
     EXPECT_FALSE(QFile::exists(workingFile() + "-journal"));
+}
+
+// What a killed set-aside leaves: the leftover's journal beside no working file. It holds pages
+// of the leftover, never of the backup, so it must not be rolled into the backup's copy.
+TEST_F(LifecycleTest, JournalWithoutItsWorkingFileIsSetAsideBeforeTheRestore)
+{
+    makeBackupWith("Из копии");
+    const QString image = path("image.db");
+    support::copyTemplate(image);
+    {
+        auto c = db::Connection::open(image);
+        db::Transaction tx(*c);
+        for (int i = 0; i < 3000; ++i)
+            postLine(*c, 1 + i, 1, "Чужой");
+        tx.commit();
+    }
+    QByteArray journal;
+    {
+        auto c = db::Connection::open(image);
+        c->executeScript("PRAGMA cache_size=1");
+        db::Transaction tx(*c);
+        c->execute("DELETE FROM Отчет");
+        for (int i = 0; i < 500; ++i)
+            postLine(*c, 1 + i, 1, "Незавершенный");
+        QFile j(image + "-journal");
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        journal = j.readAll();
+        ASSERT_FALSE(journal.isEmpty());
+    }
+    QFile j(workingFile() + "-journal");
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write(journal);
+    j.close();
+    const QByteArray backup = digest(backupFile());
+
+    ASSERT_TRUE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].style, int(forms::vbExclamation));
+    EXPECT_TRUE(script.shown()[0].prompt.contains("журнал"));
+    const QStringList aside = QDir(dir.path()).entryList({"Склад-*.db-journal"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(script.shown()[0].prompt.contains(aside[0]));
+    QFile kept(path(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), journal);
+    EXPECT_FALSE(QFile::exists(workingFile() + "-journal"));
+
+    EXPECT_EQ(mainDb().scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 1);
+    EXPECT_EQ(lines(workingFile(), "Из копии"), 1);
+    EXPECT_EQ(digest(backupFile()), backup);
+    ASSERT_TRUE(ExitSequence());
+    EXPECT_EQ(db::Connection::open(backupFile())->scalar("SELECT count(*) FROM Отчет").toInt(), 1);
+}
+
+// A start that cannot restore the backup moves nothing: the leftover stays where it was and is
+// offered again by the next start.
+TEST_F(LifecycleTest, FailedStartLeavesTheLeftoverWhereItWas)
+{
+    struct Case {
+        const char* name;
+        bool damagedLeftover;
+        int answer;
+    };
+    for (const Case& k : {Case{"sound leftover, Cancel", false, forms::vbCancel},
+                          Case{"damaged leftover", true, forms::vbOK}}) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        files::ensureFolder(backupFolder());
+        {
+            QFile f(backupFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        if (k.damagedLeftover) {
+            QFile f(workingFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("the user's bytes");
+        } else {
+            support::copyTemplate(workingFile());
+            postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+        }
+        const QByteArray leftover = digest(workingFile());
+        const QByteArray backup = digest(backupFile());
+
+        script.clear();
+        script.answer(k.answer);
+        EXPECT_FALSE(StartDatabase());
+        ASSERT_FALSE(script.shown().empty());
+        const QString last = script.shown().back().prompt;
+        EXPECT_EQ(script.shown().back().style, int(forms::vbCritical));
+        EXPECT_TRUE(last.contains("не запущена")) << last.toStdString();
+        EXPECT_TRUE(last.contains("файл не является базой данных")) << last.toStdString();
+        if (!k.damagedLeftover) {
+            EXPECT_TRUE(script.shown()[0].prompt.contains("Отмена - не запускать программу"));
+        }
+        EXPECT_EQ(digest(workingFile()), leftover);
+        EXPECT_EQ(digest(backupFile()), backup);
+        EXPECT_TRUE(QDir(folder.path()).entryList({"Склад-*"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(ExitSequence());
+        ResetLifecycle();
+
+        if (!k.damagedLeftover) {
+            // Offered again; going on with it needs no backup.
+            script.clear();
+            script.answer(forms::vbOK);
+            ASSERT_TRUE(StartDatabase());
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].style, forms::vbOKCancel | forms::vbQuestion);
+            EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Несохраненный'").toInt(), 1);
+            ResetLifecycle();
+        }
+    }
+}
+
+// The run went on with a leftover: its data is in no backup, so the switch asks and sets it aside.
+TEST_F(LifecycleTest, SwitchAfterGoingOnWithALeftoverAsksAndKeepsItsData)
+{
+    makeBackupWith("Из копии");
+    support::copyTemplate(workingFile());
+    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "Сегодня");
+
+    script.clear();
+    script.answer(forms::vbCancel);
+    EXPECT_FALSE(SwitchToBackupDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].style, forms::vbOKCancel | forms::vbExclamation);
+    EXPECT_TRUE(script.shown()[0].prompt.contains("будет отложен"));
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"Склад-*"}, QDir::Files).isEmpty());
+
+    script.clear();
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(SwitchToBackupDatabase());
+    const QStringList aside = QDir(dir.path()).entryList({"Склад-*.db"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown()[0].prompt.contains(aside[0]));
+    EXPECT_EQ(lines(path(aside[0]), "Несохраненный"), 1);
+    EXPECT_EQ(lines(path(aside[0]), "Сегодня"), 1);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Из копии'").toInt(), 1);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 1);
+
+    // From here the working file is the backup plus this run's work: a second switch asks nothing.
+    script.clear();
+    ASSERT_TRUE(SwitchToBackupDatabase());
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(LifecycleTest, UnusableBackupStopsTheStartAndIsNeverOverwritten)
@@ -293,6 +452,7 @@ TEST_F(LifecycleTest, UnusableBackupStopsTheStartAndIsNeverOverwritten)
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].style, int(forms::vbCritical));
         EXPECT_TRUE(script.shown()[0].prompt.contains("Резервная копия"));
+        EXPECT_FALSE(script.shown()[0].prompt.contains("file is not a database"));
         EXPECT_FALSE(Shared.MainConnection);
         EXPECT_FALSE(QFile::exists(workingFile()));
 
@@ -352,6 +512,54 @@ TEST_F(LifecycleTest, FailingExitKeepsEveryFileAndIsReported)
             EXPECT_EQ(ValidateDatabaseFile(backupFile()), QString());
             EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList({schema::kWorkingFile}));
         }
+        ResetLifecycle();
+    }
+}
+
+// A failure after the new backup is in place: the data is saved, and the message says so.
+TEST_F(LifecycleTest, FailureAfterTheBackupIsInPlaceSaysTheDataIsSaved)
+{
+    struct Case {
+        const char* name;
+        const char* step;
+        std::function<QString()> path;
+        bool workingLeft;
+    };
+    const std::vector<Case> cases = {
+        {"the backup folder's last sync", "sync", [] { return backupFolder(); }, true},
+        {"the deletion of the working file", "remove", [] { return workingFile(); }, true},
+        {"the sync after that deletion", "sync", [] { return files::programFolder(); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        makeBackupWith("Из копии");
+        script.clear();
+        ASSERT_TRUE(StartDatabase());
+        postLine(mainDb(), 2, 2, "Сегодня");
+        bool removed = false;
+        files::setStepHook([&](const char* step, const QString& at) {
+            if (QString::fromLatin1(step) == "remove" && at == workingFile())
+                removed = true;
+            const bool afterRemoval = k.workingLeft || removed;
+            if (afterRemoval && QString::fromLatin1(step) == k.step && at == k.path())
+                throw files::FileError(QStringLiteral("сбой диска"));
+        });
+        const Result r = ExitSequence();
+        files::setStepHook(nullptr);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.backupSaved);
+        ASSERT_EQ(script.shown().size(), 1u);
+        const QString shown = script.shown()[0].prompt;
+        EXPECT_EQ(script.shown()[0].style, int(forms::vbExclamation));
+        EXPECT_TRUE(shown.startsWith("Данные сохранены в резервной копии")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("сбой диска"));
+        EXPECT_FALSE(shown.contains("Не удалось сохранить"));
+        EXPECT_EQ(shown.contains("не удален"), k.workingLeft);
+        EXPECT_EQ(QFile::exists(workingFile()), k.workingLeft);
+        EXPECT_EQ(lines(backupFile(), "Сегодня"), 1);
+        EXPECT_EQ(ValidateDatabaseFile(backupFile()), QString());
         ResetLifecycle();
     }
 }
@@ -420,6 +628,39 @@ TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
     EXPECT_EQ(lines(backupFile(), "Из копии"), 1);
 }
 
+// What a killed run leaves of its own temporary copies goes at the next start; what holds the
+// user's data stays and is named.
+TEST_F(LifecycleTest, StartRemovesTemporariesAndNamesSetAsideCopies)
+{
+    makeBackupWith("Из копии");
+    const QStringList temporaries = {".Склад.db.Ab3xYz", ".Склад1.db.000000", "Склад.db.new", "Склад1.db",
+                                     ".Склад-20040603-101500.db-journal.q1W2e3",
+                                     schema::kBackupFolder + "/.Склад.db.ZZtop9"};
+    const QStringList kept = {".Склад.db.bak", "Склад.db.old", "Склад-20040603-101500.db"};
+    for (const QString& name : temporaries + kept) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ASSERT_TRUE(StartDatabase());
+    for (const QString& name : temporaries)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].style, int(forms::vbInformation));
+    EXPECT_TRUE(script.shown()[0].prompt.contains("Склад-20040603-101500.db"));
+    EXPECT_EQ(lines(workingFile(), "Из копии"), 1);
+    ResetLifecycle();
+
+    // The leftover question names it too.
+    script.clear();
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown()[0].prompt.contains("Склад-20040603-101500.db"));
+}
+
 TEST_F(LifecycleTest, ExitRunsOnce)
 {
     ASSERT_TRUE(StartDatabase());
@@ -468,6 +709,40 @@ TEST(SetAsideName, NeverTakesTheNameOfAFileAlreadySetAside)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(files::freeSetAsideName(working, stamp), d.path() + "/Склад-20040603-101500-3.db");
+}
+
+} // namespace
+
+namespace {
+
+// The system's reasons of real failed calls come in Russian.
+TEST(FileErrors, ReasonsAreRussian)
+{
+    QTemporaryDir d;
+    QFile f(d.path() + "/file");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QDir().mkpath(d.path() + "/folder/inside");
+    const std::vector<std::tuple<const char*, std::function<void()>, const char*>> cases = {
+        {"missing source", [&] { files::copyFileSafely(d.path() + "/missing", d.path() + "/to"); },
+         "файл или папка не найдены"},
+        {"a file in the path", [&] { files::renameFile(d.path() + "/file", d.path() + "/file/x"); },
+         "часть пути не является папкой"},
+        {"a folder to remove", [&] { files::removeFile(d.path() + "/folder"); }, "на этом месте находится папка"},
+    };
+    for (const auto& [name, call, reason] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no failure";
+        } catch (const files::FileError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(reason))) << e.what();
+        }
+    }
+    EXPECT_EQ(files::systemErrorText(ENOSPC), "нет места на диске");
+    EXPECT_EQ(files::systemErrorText(EACCES), "нет прав доступа");
+    // An uncommon reason keeps the system's text in brackets.
+    EXPECT_TRUE(files::systemErrorText(EPROTO).contains('('));
 }
 
 } // namespace

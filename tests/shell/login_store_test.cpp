@@ -1,7 +1,10 @@
 #include "shell/login_store.h"
 
+#include "shell/login_window.h"
+#include "shell_fixture.h"
 #include "support/fixtures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -144,6 +147,124 @@ TEST_F(LoginStoreTest, FailedWriteIsReportedAndKeepsTheOldFile)
     StoredLogin login;
     ASSERT_TRUE(readLoginFile(loginPath(), login));
     EXPECT_EQ(login.userName, "old");
+}
+
+// Files that hold no login anyone could have stored: none of them lets an empty password in.
+const std::vector<std::pair<const char*, QByteArray>> kDamagedFiles = {
+    {"empty file", QByteArray()},
+    {"random bytes", QByteArray::fromHex("8f03e1d27a00c4b9ff5e21aa0d0a6b")},
+    {"one field", QByteArray("\"u\"\r\n")},
+    {"fields without quotes", QByteArray("u,x\r\n")},
+    {"text after the fields", QByteArray("\"u\",\"x\"garbage\r\n")},
+    {"unclosed field", QByteArray("\"u\",\"x\r\n")},
+    {"digest that does not parse", QByteArray("\"u\",\"$argon2id$v=19$m=1,t=1,p=1$broken\"\r\n")},
+};
+
+TEST_F(LoginStoreTest, RecordThatDoesNotParseIsDamaged)
+{
+    for (const auto& [name, bytes] : kDamagedFiles) {
+        SCOPED_TRACE(name);
+        writeRaw(bytes);
+        StoredLogin login;
+        ASSERT_TRUE(readLoginFile(loginPath(), login));
+        EXPECT_TRUE(login.damaged);
+        for (const QString& typed : {QString(), login.record, QStringLiteral("x")})
+            EXPECT_FALSE(passwordMatches(login, typed));
+    }
+    // An old record of an empty password is a well-formed line, not damage.
+    writeRaw("\"u\",\"\"\r\n");
+    StoredLogin login;
+    ASSERT_TRUE(readLoginFile(loginPath(), login));
+    EXPECT_FALSE(login.damaged);
+    EXPECT_TRUE(passwordMatches(login, QString()));
+}
+
+class DamagedLoginWindowTest : public shelltest::ShellTest {};
+
+TEST_F(DamagedLoginWindowTest, CheckSaysDamagedKeepsAccessClosedAndRewritesNothing)
+{
+    forms::MessageScript messages;
+    for (const auto& [name, bytes] : kDamagedFiles) {
+        SCOPED_TRACE(name);
+        LocateLoginFile();
+        QDir().mkpath(files::configFolder());
+        {
+            QFile f(Shared.PasswordFilePath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Shared.AccessFlag = "F";
+        messages.clear();
+        auto& reg = forms::Registry::instance();
+        reg.Unload(shell::wnd::kLogin);
+        shelltest::flushDeletes();
+        auto* w = static_cast<frmПароль*>(reg.Show(shell::wnd::kLogin));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->Command1->Caption(), "Проверить");
+        w->Text2->setText(QString());
+        w->Command1->Press();
+        EXPECT_EQ(messages.prompts(), QStringList({"Запись пароля повреждена, пароль проверить нельзя!"}));
+        EXPECT_EQ(Shared.AccessFlag, "F");
+        EXPECT_TRUE(reg.IsLoaded(shell::wnd::kLogin));
+        QFile f(Shared.PasswordFilePath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+}
+
+// The login file belongs to the program folder, whatever name the folder was given by.
+class LoginFolderTest : public LoginStoreTest {
+protected:
+    void SetUp() override
+    {
+        LoginStoreTest::SetUp();
+        oldHome_ = qgetenv("HOME");
+        oldFolder_ = qgetenv("TORVEX_FOLDER");
+        home_ = path("home");
+        QDir().mkpath(home_ + "/.local/share/Torvex");
+        qputenv("HOME", QFile::encodeName(home_));
+        qunsetenv("TORVEX_FOLDER");
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", oldHome_);
+        if (oldFolder_.isNull())
+            qunsetenv("TORVEX_FOLDER");
+        else
+            qputenv("TORVEX_FOLDER", oldFolder_);
+        LoginStoreTest::TearDown();
+    }
+    QString home_;
+    QByteArray oldHome_, oldFolder_;
+};
+
+TEST_F(LoginFolderTest, DefaultFolderUnderAnyNameHasTheOneLoginFile)
+{
+    files::setProgramFolder(QString());
+    EXPECT_EQ(files::programFolder(), home_ + "/.local/share/Torvex");
+    QString error;
+    ASSERT_TRUE(writeLoginFile(loginPath(), "u", makeDigestRecord("p"), &error));
+    const QString plain = Shared.PasswordFilePath;
+    EXPECT_EQ(plain, home_ + "/.config/Torvex/Syspas.sys");
+
+    ASSERT_TRUE(QFile::link(home_ + "/.local/share/Torvex", path("link")));
+    for (const QString& name : {home_ + "/.local/share/Torvex", home_ + "/.local/share/Torvex/",
+                                home_ + "/.local/share/../share/./Torvex", path("link")}) {
+        SCOPED_TRACE(name.toStdString());
+        files::setProgramFolder(name);
+        EXPECT_TRUE(LocateLoginFile());
+        EXPECT_EQ(Shared.PasswordFilePath, plain);
+        files::setProgramFolder(QString());
+        qputenv("TORVEX_FOLDER", QFile::encodeName(name));
+        EXPECT_TRUE(LocateLoginFile());
+        EXPECT_EQ(Shared.PasswordFilePath, plain);
+        qunsetenv("TORVEX_FOLDER");
+        files::setProgramFolder(QString());
+    }
+    // Another folder keeps its own login below it.
+    files::setProgramFolder(path("other"));
+    EXPECT_FALSE(LocateLoginFile());
+    EXPECT_EQ(Shared.PasswordFilePath, path("other") + "/config/Syspas.sys");
 }
 
 } // namespace

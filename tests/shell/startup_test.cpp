@@ -132,6 +132,32 @@ TEST_F(StartupTest, StoredLoginClosesAccessAndIsOfferedOnce)
     EXPECT_EQ(Shared.AccessFlag, "F");
 }
 
+// The default folder named by --folder (here through a link) is the same program folder: its
+// login is asked for as in a plain start.
+TEST_F(StartupTest, DefaultFolderUnderAnotherNameStillAsksForTheLogin)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = path("home");
+    ASSERT_TRUE(QDir().mkpath(home + "/.local/share/Torvex"));
+    qputenv("HOME", QFile::encodeName(home));
+    files::setProgramFolder(QString());
+    storeLogin("секрет");
+    ASSERT_TRUE(QFile::link(home + "/.local/share/Torvex", path("named")));
+    files::setProgramFolder(files::folderFromArguments({"torvex", "--folder", path("named")}));
+
+    runSplash();
+    const bool started = shell::programFrame() != nullptr;
+    const QString flag = Shared.AccessFlag;
+    const bool asked = reg().IsLoaded("frmПароль");
+    shell::closeProgram();
+    flushDeletes();
+    lifecycle::ResetLifecycle();
+    qputenv("HOME", oldHome);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(flag, "F");
+    EXPECT_TRUE(asked);
+}
+
 TEST_F(StartupTest, BackgroundIsTheFramesOneChildWithTheGradient)
 {
     runSplash();

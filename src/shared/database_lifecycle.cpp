@@ -89,7 +89,7 @@ QString setAsideNote()
 // True when something was removed.
 bool removeTemporaries()
 {
-    static const QRegularExpression kHidden(QStringLiteral("^\\.Склад[^/]*\\.db(-journal)?\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression kHidden(QStringLiteral("^\\.Склад[^/]*\\.db(-journal|\\.new)?\\.[A-Za-z0-9]{6}$"));
     const QString working = workingFile();
     bool removed = false;
     for (const QString& folder : {files::programFolder(), backupFolder()}) {
@@ -506,6 +506,9 @@ Result CloseAndCompactDatabase()
         forms::setStatusText(QStringLiteral("Досвидания!"));
         files::ensureFolder(backupFolder());
         files::moveFileSafely(rebuilt, backupFile(), &saved);
+        // The rebuild opened the working file, which rolls back an unfinished transaction: a
+        // journal still beside it is stale. It goes first, so that none is ever left alone.
+        files::removeFile(files::journalOf(working));
         files::removeFile(working);
     } catch (const std::exception& e) {
         Result r{false, russian(QString::fromUtf8(e.what()))};

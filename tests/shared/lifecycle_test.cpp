@@ -633,7 +633,7 @@ TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
 TEST_F(LifecycleTest, StartRemovesTemporariesAndNamesSetAsideCopies)
 {
     makeBackupWith("Из копии");
-    const QStringList temporaries = {".Склад.db.Ab3xYz", ".Склад1.db.000000", "Склад.db.new", "Склад1.db",
+    const QStringList temporaries = {".Склад.db.Ab3xYz", ".Склад1.db.000000", "Склад.db.new", ".Склад.db.new.k9Lm0P", "Склад1.db",
                                      ".Склад-20040603-101500.db-journal.q1W2e3",
                                      schema::kBackupFolder + "/.Склад.db.ZZtop9"};
     const QStringList kept = {".Склад.db.bak", "Склад.db.old", "Склад-20040603-101500.db"};

@@ -318,7 +318,7 @@ Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProble
         } catch (const db::Error&) {
         }
     }
-    const QString problem = russian(ValidateDatabaseFile(working));
+    const QString problem = ValidateDatabaseFile(working);
     const QString aside = files::freeSetAsideName(working, stamp());
     const QString restore = haveBackup ? backupFile() : templateFile();
     const QString cannotRestore = haveBackup
@@ -375,7 +375,7 @@ QString backupFile() { return backupFolder() + QChar('/') + schema::kWorkingFile
 QString templateFile() { return files::assetPath(schema::kTemplateFile); }
 QString helpFile() { return files::assetPath(schema::kHelpFile); }
 
-QString ValidateDatabaseFile(const QString& path) { return validate(path, true); }
+QString ValidateDatabaseFile(const QString& path) { return russian(validate(path, true)); }
 
 namespace {
 
@@ -431,7 +431,7 @@ Result StartDatabase()
         const QString working = workingFile();
         const bool haveBackup = QFileInfo::exists(backupFile());
         const QString source = haveBackup ? backupFile() : templateFile();
-        const QString problem = russian(ValidateDatabaseFile(source));
+        const QString problem = ValidateDatabaseFile(source);
         const QString stopped = haveBackup
             ? QStringLiteral("Резервная копия базы данных %1 не может быть восстановлена: %2.\n"
                              "Программа не запущена; файл оставлен без изменений.")
@@ -573,7 +573,7 @@ Result SwitchToBackupDatabase()
     if (!QFileInfo::exists(backup))
         return failure(QStringLiteral("Резервная копия базы данных не найдена. Переход невозможен."),
                        forms::vbExclamation);
-    const QString problem = russian(ValidateDatabaseFile(backup));
+    const QString problem = ValidateDatabaseFile(backup);
     if (!problem.isEmpty())
         return failure(QStringLiteral("Резервная копия базы данных непригодна: %1.\n"
                                       "Переход не выполнен; рабочий файл оставлен.").arg(problem),
@@ -601,7 +601,7 @@ Result SwitchToBackupDatabase()
     const QString incoming = working + QStringLiteral(".new");
     try {
         files::copyFileSafely(backup, incoming);
-        const QString copied = russian(ValidateDatabaseFile(incoming));
+        const QString copied = ValidateDatabaseFile(incoming);
         if (!copied.isEmpty())
             throw files::FileError(QStringLiteral("копия непригодна: ") + copied);
     } catch (const std::exception& e) {

@@ -221,9 +221,14 @@ protected:
         post(*c, "Незавершенный");
         ASSERT_TRUE(QFile::copy(image, seed.path() + "/leftover.db"));
         ASSERT_TRUE(QFile::copy(image + "-journal", seed.path() + "/leftover.db-journal"));
-        // The journal is hot: the file without it holds the unfinished posting.
+        // The journal is hot: the file without it is broken or holds the unfinished posting.
         ASSERT_TRUE(QFile::copy(image, seed.path() + "/probe.db"));
-        ASSERT_GT(batches(seed.path() + "/probe.db")["Незавершенный"], 0);
+        bool hot = true;
+        try {
+            hot = batches(seed.path() + "/probe.db")["Незавершенный"] > 0;
+        } catch (const db::Error&) {
+        }
+        ASSERT_TRUE(hot);
     }
 
     void lay(Scenario s)

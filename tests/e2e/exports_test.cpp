@@ -17,6 +17,7 @@
 #include "support/builders.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_reader.h"
+#include "window_openers.h"
 
 #include <QCoreApplication>
 
@@ -34,32 +35,11 @@ protected:
         support::registerRealWindows();
     }
 
-    // The reports window as the menu opens it: context, the box filled, shown.
     frmОтчет* openReport(const QString& kind, const QString& mode, const QString& box)
     {
-        forms::Registry::instance().Unload(QStringLiteral("frmОтчет"));
-        Shared.MenuSection = modes::kSectionReports;
-        Shared.ReportKind = kind;
-        Shared.OperationMode = mode;
-        auto* w = forms::form<frmОтчет>();
-        w->Combo1->AddItem(box);
-        w->Combo1->setText(box);
-        w->Show();
-        return w;
+        return support::openReportWindow(kind, mode, box);
     }
-    // The invoice window opened by name, as the toolbar opens it.
-    frmНакладные* openPurchase()
-    {
-        Shared.OperationMode = QStringLiteral("Закупка");
-        Shared.OperationKind = QStringLiteral("Закупка");
-        Shared.InvoiceKindWord = QStringLiteral("ПРИХОДНАЯ");
-        Shared.MenuSection = modes::kSectionOperations;
-        forms::Registry& r = forms::Registry::instance();
-        r.Unload(QStringLiteral("frmНакладные"));
-        auto* w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
+    frmНакладные* openPurchase() { return support::openPurchaseWindow(); }
     // Lines of the invoice now shown, then the window redrawn by a date change as a user does.
     void invoiceLines(frmНакладные* w, int count)
     {

@@ -15,6 +15,7 @@
 #include "support/builders.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_reader.h"
+#include "window_openers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,13 +115,7 @@ protected:
     // A purchase invoice of `count` lines from the supplier to the warehouse, shown and printed.
     void printInvoice(const QString& supplier, const QString& prefix, int count, int sheets)
     {
-        Shared.OperationMode = modes::kPurchase;
-        Shared.OperationKind = modes::kPurchase;
-        Shared.InvoiceKindWord = QStringLiteral("ПРИХОДНАЯ");
-        Shared.MenuSection = modes::kSectionOperations;
-        forms::Registry& r = forms::Registry::instance();
-        r.Unload(QStringLiteral("frmНакладные"));
-        auto* w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
+        auto* w = support::openPurchaseWindow();
         ASSERT_NE(w, nullptr);
         w->Combo1->setText(supplier);
         w->Combo1->Click.fire();  // chosen from the list
@@ -149,14 +144,7 @@ protected:
 
     frmОтчет* openReport(const QString& kind, const QString& mode, const QString& box)
     {
-        forms::Registry::instance().Unload(QStringLiteral("frmОтчет"));
-        Shared.MenuSection = modes::kSectionReports;
-        Shared.ReportKind = kind;
-        Shared.OperationMode = mode;
-        auto* w = forms::form<frmОтчет>();
-        w->Combo1->AddItem(box);
-        w->Combo1->setText(box);
-        w->Show();
+        auto* w = support::openReportWindow(kind, mode, box);
         w->DTPicker1->setValue(QDate(2004, 6, 1));
         w->DTPicker2->setValue(QDate(2004, 6, 30));
         w->Command1->Press();

@@ -1,0 +1,41 @@
+#pragma once
+// Windows opened as the menus and the toolbar open them, for the tests that print from them.
+#include "documents/invoice_window.h"
+#include "platform/forms/form.h"
+#include "shared/modes.h"
+#include "shared/shared_variables.h"
+#include "stock_cash_reports/reports_window.h"
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+// The reports window as the menu opens it: context, the box filled, shown.
+inline frmОтчет* openReportWindow(const QString& kind, const QString& mode, const QString& box)
+{
+    forms::Registry::instance().Unload(QStringLiteral("frmОтчет"));
+    Shared.MenuSection = modes::kSectionReports;
+    Shared.ReportKind = kind;
+    Shared.OperationMode = mode;
+    auto* w = forms::form<frmОтчет>();
+    w->Combo1->AddItem(box);
+    w->Combo1->setText(box);
+    w->Show();
+    return w;
+}
+
+// A fresh purchase invoice window opened by name, as the toolbar opens it.
+inline frmНакладные* openPurchaseWindow()
+{
+    Shared.OperationMode = modes::kPurchase;
+    Shared.OperationKind = modes::kPurchase;
+    Shared.InvoiceKindWord = QStringLiteral("ПРИХОДНАЯ");
+    Shared.MenuSection = modes::kSectionOperations;
+    forms::Registry& r = forms::Registry::instance();
+    r.Unload(QStringLiteral("frmНакладные"));
+    auto* w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
+    EXPECT_NE(w, nullptr);
+    return w;
+}
+
+} // namespace support

@@ -122,5 +122,8 @@ private:
 void registerTextFunctions(sqlite3* db);
 // The collation's comparison, for callers that sort in C++ the way the database does.
 int compareNoCase(const QString& a, const QString& b);
+// The text with every letter folded: two texts compare equal under the collation exactly when
+// their keys are equal, so a hash keyed by it matches names the way the database does.
+QString foldedKey(const QString& text);
 
 } // namespace db

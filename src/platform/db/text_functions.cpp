@@ -16,7 +16,7 @@ namespace db {
 namespace {
 
 // Decodes one UTF-8 code point; malformed bytes are taken one by one.
-char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
+inline char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
 {
     const unsigned char c = *p++;
     if (c < 0x80)
@@ -33,7 +33,7 @@ char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
     return cp;
 }
 
-char32_t fold(char32_t cp)
+inline char32_t fold(char32_t cp)
 {
     if (cp < 0x80)
         return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
@@ -49,34 +49,89 @@ char32_t fold(char32_t cp)
 }
 
 // Sort weight of a folded code point: ё sorts between е and ж.
-std::uint64_t weight(char32_t folded)
+inline std::uint32_t weight(char32_t folded)
 {
     if (folded == 0x0451)
-        return (static_cast<std::uint64_t>(0x0435) << 1) | 1;
-    return static_cast<std::uint64_t>(folded) << 1;
+        return (static_cast<std::uint32_t>(0x0435) << 1) | 1;
+    return static_cast<std::uint32_t>(folded) << 1;
 }
 
+inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The weight of the character at p, which moves past it. Plain ASCII and two-byte Cyrillic,
+// nearly all the text here, are decoded in place.
+inline std::uint32_t nextWeight(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char c = *p;
+    if (c < 0x80) {
+        ++p;
+        return std::uint32_t(c >= 'A' && c <= 'Z' ? c + 32 : c) << 1;
+    }
+    if ((c == 0xD0 || c == 0xD1) && p + 1 < end && continuation(p[1])) {
+        const char32_t cp = (char32_t(c & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+        return weight(fold(cp));
+    }
+    return weight(fold(nextCodePoint(p, end)));
+}
+
+// Identical bytes compare equal whatever they encode, so the comparison starts at the first
+// difference, moved back to the start of its character. A byte that is no continuation byte
+// always starts a character, however malformed the text before it.
 int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == na && i == nb)
+        return 0;
+    while (i > 0 && ((i < na && continuation(a[i])) || (i < nb && continuation(b[i]))))
+        --i;
     const unsigned char* ea = a + na;
     const unsigned char* eb = b + nb;
+    a += i;
+    b += i;
     while (a < ea && b < eb) {
-        if (*a < 0x80 && *b < 0x80) {
-            unsigned char x = *a++, y = *b++;
-            if (x >= 'A' && x <= 'Z') x += 32;
-            if (y >= 'A' && y <= 'Z') y += 32;
-            if (x != y)
-                return x < y ? -1 : 1;
-            continue;
-        }
-        const std::uint64_t wa = weight(fold(nextCodePoint(a, ea)));
-        const std::uint64_t wb = weight(fold(nextCodePoint(b, eb)));
+        const std::uint32_t wa = nextWeight(a, ea);
+        const std::uint32_t wb = nextWeight(b, eb);
         if (wa != wb)
             return wa < wb ? -1 : 1;
     }
     if (a < ea) return 1;
     if (b < eb) return -1;
     return 0;
+}
+
+int compareViaUtf8(const QString& a, const QString& b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return compareUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), int(ua.size()),
+                       reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size()));
+}
+
+// The weight of the UTF-16 character at i, which moves past it; false for a lone surrogate,
+// which only its UTF-8 form compares exactly like the database does.
+inline bool nextWeight16(const QChar* s, qsizetype n, qsizetype& i, std::uint32_t& w)
+{
+    const char16_t c = s[i].unicode();
+    if (c < 0x80) {
+        ++i;
+        w = std::uint32_t(c >= 'A' && c <= 'Z' ? c + 32 : c) << 1;
+        return true;
+    }
+    if (!QChar::isSurrogate(c)) {
+        ++i;
+        w = weight(fold(c));
+        return true;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+        w = weight(fold(QChar::surrogateToUcs4(c, s[i + 1].unicode())));
+        i += 2;
+        return true;
+    }
+    return false;
 }
 
 int collateNoCase(void*, int na, const void* a, int nb, const void* b)
@@ -96,16 +151,39 @@ void resultText(sqlite3_context* ctx, const QString& s)
     sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
 }
 
+// Plain ASCII text changes case byte by byte, without a round trip through UTF-16.
+bool asciiCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
+{
+    const auto* p = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    if (!p)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    QByteArray out(reinterpret_cast<const char*>(p), n);
+    for (char& c : out) {
+        if (upper && c >= 'a' && c <= 'z')
+            c = char(c - 32);
+        else if (!upper && c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    }
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 void upperFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, argText(argv[0]).toUpper());
+    if (!asciiCase(ctx, argv[0], true))
+        resultText(ctx, argText(argv[0]).toUpper());
 }
 
 void lowerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, argText(argv[0]).toLower());
+    if (!asciiCase(ctx, argv[0], false))
+        resultText(ctx, argText(argv[0]).toLower());
 }
 
 // LIKE with % and _, case folded, with an optional escape character.
@@ -200,10 +278,68 @@ void registerTextFunctions(sqlite3* db)
 
 int compareNoCase(const QString& a, const QString& b)
 {
-    const QByteArray ua = a.toUtf8();
-    const QByteArray ub = b.toUtf8();
-    return compareUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), ua.size(),
-                       reinterpret_cast<const unsigned char*>(ub.constData()), ub.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const qsizetype na = a.size(), nb = b.size();
+    const qsizetype n = na < nb ? na : nb;
+    qsizetype i = 0;
+    while (i < n && pa[i] == pb[i])
+        ++i;
+    if (i == na && i == nb)
+        return 0;
+    if (i > 0 && ((i < na && pa[i].isLowSurrogate()) || (i < nb && pb[i].isLowSurrogate())))
+        --i;
+    qsizetype x = i, y = i;
+    while (x < na && y < nb) {
+        std::uint32_t wa = 0, wb = 0;
+        if (!nextWeight16(pa, na, x, wa) || !nextWeight16(pb, nb, y, wb))
+            return compareViaUtf8(a, b);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (x < na) return 1;
+    if (y < nb) return -1;
+    return 0;
+}
+
+QString foldedKey(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            out.append(QChar(c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c));
+            ++i;
+            continue;
+        }
+        char32_t cp = c;
+        if (!QChar::isSurrogate(c)) {
+            ++i;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(c, s[i + 1].unicode());
+            i += 2;
+        } else {
+            // A lone surrogate stands for what its UTF-8 form decodes to.
+            const QByteArray u = QString(s[i]).toUtf8();
+            const auto* p = reinterpret_cast<const unsigned char*>(u.constData());
+            const auto* e = p + u.size();
+            while (p < e) {
+                const char32_t folded = fold(nextCodePoint(p, e));
+                out.append(QString::fromUcs4(&folded, 1));
+            }
+            ++i;
+            continue;
+        }
+        const char32_t folded = fold(cp);
+        if (folded <= 0xFFFF)
+            out.append(QChar(char16_t(folded)));
+        else
+            out.append(QString::fromUcs4(&folded, 1));
+    }
+    return out;
 }
 
 } // namespace db

@@ -5,8 +5,10 @@
 #include "platform/forms/formats.h"
 #include "shared/shared_variables.h"
 
-#include <map>
+#include <QHash>
+
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace price_list {
@@ -19,16 +21,16 @@ constexpr int kCols = 5;
 const int kWidths[kCols] = {0, 700, 3000, 1000, 1500};
 const char* const kHeadings[kCols] = {"", "№", "Наименование", "Цена", "Кол-во на складе"};
 
-// Names are matched the way the database matches them: letter case ignored.
-struct NoCaseLess {
-    bool operator()(const QString& a, const QString& b) const { return db::compareNoCase(a, b) < 0; }
-    bool operator()(const std::pair<QString, QString>& a, const std::pair<QString, QString>& b) const
-    {
-        if (const int c = db::compareNoCase(a.first, b.first); c != 0)
-            return c < 0;
-        return db::compareNoCase(a.second, b.second) < 0;
-    }
+// Names are matched the way the database matches them, letter case ignored: by folded keys,
+// each name folded once.
+using db::foldedKey;
+
+struct KeyHash {
+    size_t operator()(const QString& k) const { return qHash(k); }
+    size_t operator()(const std::pair<QString, QString>& k) const { return qHash(k); }
 };
+template <class Key>
+using NameMap = std::unordered_map<Key, db::Value, KeyHash>;
 
 // Blanks only, as the stored names are padded with them.
 QString trimBlanks(const QString& s)
@@ -60,20 +62,20 @@ public:
             const db::Recordset lines = c.query(sql, params);
             for (const auto& row : lines.rows())
                 if (!row[0].isNull())
-                    firstDelivery_.try_emplace(row[0].toString(), row[1]);
+                    firstDelivery_.try_emplace(foldedKey(row[0].toString()), row[1]);
             return;
         }
         // An item has one code in every warehouse: the first stock row of the item gives it.
         const db::Recordset items = c.query(
             QStringLiteral("SELECT \"Группа\", \"Наименование\", \"Мкод\" FROM \"Товары\" ORDER BY \"Код\""));
         for (const auto& row : items.rows())
-            itemCode_.try_emplace({row[0].toString(), row[1].toString()}, row[2]);
+            itemCode_.try_emplace({foldedKey(row[0].toString()), foldedKey(row[1].toString())}, row[2]);
         const db::Recordset prices = c.query(
             QStringLiteral("SELECT \"Мкод\", \"Цена\" FROM \"Цены\" WHERE \"Наименование\" = ? ORDER BY \"Ключ\""),
             {choice.priceKind});
         for (const auto& row : prices.rows())
             if (!row[0].isNull())
-                namedPrice_.try_emplace(row[0].toString(), row[1]);
+                namedPrice_.try_emplace(foldedKey(row[0].toString()), row[1]);
     }
 
     bool isPurchase() const { return purchase_; }
@@ -82,15 +84,15 @@ public:
     std::optional<db::Money> price(const QString& group, const QString& name) const
     {
         if (purchase_) {
-            const auto it = firstDelivery_.find(name);
+            const auto it = firstDelivery_.find(foldedKey(name));
             if (it == firstDelivery_.end() || it->second.isNull())
                 return std::nullopt;
             return it->second.toMoney();
         }
-        const auto code = itemCode_.find({group, name});
+        const auto code = itemCode_.find({foldedKey(group), foldedKey(name)});
         if (code == itemCode_.end() || code->second.isNull())
             return std::nullopt;
-        const auto it = namedPrice_.find(code->second.toString());
+        const auto it = namedPrice_.find(foldedKey(code->second.toString()));
         if (it == namedPrice_.end() || it->second.isNull())
             return std::nullopt;
         return it->second.toMoney();
@@ -98,9 +100,9 @@ public:
 
 private:
     bool purchase_;
-    std::map<QString, db::Value, NoCaseLess> firstDelivery_;
-    std::map<std::pair<QString, QString>, db::Value, NoCaseLess> itemCode_;
-    std::map<QString, db::Value, NoCaseLess> namedPrice_;
+    NameMap<QString> firstDelivery_;
+    NameMap<std::pair<QString, QString>> itemCode_;
+    NameMap<QString> namedPrice_;
 };
 
 } // namespace

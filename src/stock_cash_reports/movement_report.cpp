@@ -234,6 +234,7 @@ void FillMovementReport(frmОтчет& w)
                     lines.push_back(std::move(item));
             }
 
+            const reports::GridFill fill(g);
             g.setRows(int(lines.size()) + 1);
             g.setColAlignment(1, flexAlignLeftTop);
             int r = 1;

@@ -68,4 +68,17 @@ QString fixed(double value);
 db::Money shownValue(const QString& cellText);
 // A group heading in column 1: bold, red.
 void redHeading(forms::FlexGrid& grid, int row, const QString& text);
+
+// The grid is painted once when a report has written it, not once per cell.
+class GridFill {
+public:
+    explicit GridFill(forms::FlexGrid& grid) : grid_(grid), was_(grid.Redraw()) { grid_.setRedraw(false); }
+    ~GridFill() { grid_.setRedraw(was_); }
+    GridFill(const GridFill&) = delete;
+    GridFill& operator=(const GridFill&) = delete;
+
+private:
+    forms::FlexGrid& grid_;
+    bool was_;
+};
 } // namespace reports

@@ -141,6 +141,7 @@ void ShowSalesReport(frmОтчет& w)
     const QDate start = w.DTPicker1->Value();
     const QDate end = w.DTPicker2->Value();
     FlexGrid& g = *w.MSFОтчет;
+    const reports::GridFill fill(g);
     layOutSalesGrid(g);
 
     const bool byWarehouse = Shared.ReportKind == modes::kSalesByWarehouse;

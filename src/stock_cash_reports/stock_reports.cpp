@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace forms;
@@ -128,6 +129,7 @@ void ShowWarehouseStockReport(frmОтчет& w)
     WaitCursor wait;
     setStatusText(QStringLiteral("Загрузка данных! Подождите, пожалуйста..."));
     FlexGrid& g = *w.MSFОтчет;
+    std::optional<reports::GridFill> fill(std::in_place, g);
     layOutWarehouseStock(g);
 
     const std::vector<StockGroup> groups = readWarehouseStock(Shared.CurrentWarehouse);
@@ -187,6 +189,7 @@ void ShowWarehouseStockReport(frmОтчет& w)
         Shared.LoopCounter = cursor;
     }
 
+    fill.reset();
     g.setFocus(Qt::OtherFocusReason);
     if (g.Rows() > 1)
         g.setRow(1);
@@ -229,6 +232,7 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
 {
     WaitCursor wait;
     FlexGrid& g = *w.MSFОтчет;
+    const reports::GridFill fill(g);
     g.Clear();
     SetUpWarehouseColumns(w);
     const int count = frmОтчет::WarehouseColumnCount;
@@ -319,6 +323,7 @@ void ShowGroupStockMatrix(frmОтчет& w)
 {
     WaitCursor wait;
     FlexGrid& g = *w.MSFОтчет;
+    const reports::GridFill fill(g);
     int cursor;
     if (w.Check1->Value() == 1) {
         g.Clear();

@@ -171,6 +171,9 @@ QString FlexGrid::TextMatrix(int row, int col) const { return cell(row, col).tex
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     cell(row, col).text = text;
+    // With redraw off the whole grid is repainted when it is turned on again.
+    if (!updatesEnabled())
+        return;
     const QRect r = cellRect(row, col);
     if (!r.isEmpty())
         viewport()->update(r);

@@ -4,6 +4,7 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/latest_lines.h"
 #include "shared/line_mark.h"
 #include "shared/lookups.h"
 #include "shared/modes.h"
@@ -13,7 +14,8 @@
 #include <QDate>
 
 #include <algorithm>
-#include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace forms;
@@ -36,10 +38,11 @@ struct SalesGroup {
 };
 
 // Sales of the period per group and item with the buyers' returns of each item and its latest
-// purchase price, in one statement. `groupSource` is the source of the group names: the table for
-// the all-groups forms, one bound name for a single group.
-void readSales(std::vector<SalesGroup>& groups, const std::map<std::int64_t, size_t>& byKey,
-               const QString& groupSource, const QString* groupName, bool byWarehouse,
+// purchase price. `groupNames` are the names of `groups` the sales are matched to (letter case
+// ignored): the table's groups for the all-groups forms, the one chosen name for a single group.
+// The sales come from one statement in group and name order; each goes to every group of its
+// name, and the price is that of the latest line of its group and name.
+void readSales(std::vector<SalesGroup>& groups, const std::vector<db::Value>& groupNames, bool byWarehouse,
                const QDate& start, const QDate& end)
 {
     QString sql = QStringLiteral(
@@ -48,39 +51,42 @@ void readSales(std::vector<SalesGroup>& groups, const std::map<std::int64_t, siz
         "           GROUP BY \"Группа\", \"Наименование\"), "
         "     r AS (SELECT \"Группа\" AS gr, \"Наименование\" AS n, sum(\"Кво\") AS kv, sum(\"Сумма\") AS sm "
         "           FROM \"Отчет\" WHERE \"Вид\" = ?6 AND \"Инфо\" = ?7 %2 "
-        "           GROUP BY \"Группа\", \"Наименование\"), "
-        "     latest AS (SELECT \"Группа\" AS gr, \"Наименование\" AS n, max(\"Код\") AS k FROM \"Отчет\" "
         "           GROUP BY \"Группа\", \"Наименование\") "
-        "SELECT g.\"Ключ\", s.n, coalesce(s.kv, 0) - coalesce(r.kv, 0), coalesce(s.sm, 0) - coalesce(r.sm, 0), "
-        "       o.\"Цена\" "
-        "FROM %3 g JOIN s ON s.gr = g.\"Наименование\" COLLATE NOCASE "
-        "LEFT JOIN r ON r.gr = s.gr COLLATE NOCASE AND r.n = s.n COLLATE NOCASE "
-        "LEFT JOIN latest l ON l.gr = g.\"Наименование\" COLLATE NOCASE AND l.n = s.n COLLATE NOCASE "
-        "LEFT JOIN \"Отчет\" o ON o.\"Код\" = l.k "
-        "ORDER BY g.\"Ключ\", s.gr, s.n");
-    // The place condition: out of the warehouse, or anywhere but the stock-taking write-offs.
+        "SELECT s.gr, s.n, coalesce(s.kv, 0) - coalesce(r.kv, 0), coalesce(s.sm, 0) - coalesce(r.sm, 0) "
+        "FROM s LEFT JOIN r ON r.gr = s.gr COLLATE NOCASE AND r.n = s.n COLLATE NOCASE "
+        "WHERE s.gr IS NOT NULL ORDER BY s.gr, s.n");
     // The place condition: out of the warehouse, or anywhere but the stock-taking write-offs.
     // A warehouse nets out what buyers brought back to it; the firm, what they brought anywhere.
     sql = sql.arg(byWarehouse ? QStringLiteral("\"Откого\" = ?3") : QStringLiteral("\"Откого\" <> ?3"))
-              .arg(byWarehouse ? QStringLiteral("AND \"Кому\" = ?3") : QString())
-              .arg(groupSource);
+              .arg(byWarehouse ? QStringLiteral("AND \"Кому\" = ?3") : QString());
     const QString& place = byWarehouse ? Shared.CurrentWarehouse : codes::kFromShortage;
-    const db::Params params =
-        groupName ? db::Params{codes::kKindSale, codes::kInfoReturnToSupplier, place, start, end,
-                               codes::kKindPurchase, codes::kInfoReturnFromBuyer, *groupName}
-                  : db::Params{codes::kKindSale, codes::kInfoReturnToSupplier, place, start, end,
-                               codes::kKindPurchase, codes::kInfoReturnFromBuyer};
+    const db::Params params{codes::kKindSale, codes::kInfoReturnToSupplier, place, start, end,
+                            codes::kKindPurchase, codes::kInfoReturnFromBuyer};
+
+    // The groups of each name, in key order.
+    std::unordered_map<std::string, std::vector<size_t>> byName;
+    for (size_t i = 0; i < groupNames.size(); ++i)
+        if (!groupNames[i].isNull())
+            byName[db::collationKey(groupNames[i].toString())].push_back(i);
 
     // A hidden item's returns are returns too.
     sql.replace(QStringLiteral("\"Инфо\""), LineMarkSql());
     const db::Recordset rs = mainDb().query(sql, params);
+    if (rs.rows().empty())
+        return;
+    const LatestLines latest(LatestLines::Key::GroupAndName, QStringLiteral("\"Цена\""));
     for (const auto& row : rs.rows()) {
+        const auto to = byName.find(db::collationKey(row[0].toString()));
+        if (to == byName.end())
+            continue;
         SalesItem item;
         item.name = row[1].toString();
         item.quantity = row[2].toInt64();
         item.sum = row[3].toMoney();
-        item.purchasePrice = row[4];
-        groups[byKey.at(row[0].toInt64())].items.push_back(std::move(item));
+        if (const auto* line = latest.find(row[0], row[1]))
+            item.purchasePrice = line->front();
+        for (size_t g : to->second)
+            groups[g].items.push_back(item);
     }
 }
 
@@ -148,12 +154,10 @@ void ShowSalesReport(frmОтчет& w)
     const bool oneGroup = Shared.ReportKind == modes::kSalesByGroup && w.Combo1->Text() != kAllGroups;
 
     std::vector<SalesGroup> groups;
-    std::map<std::int64_t, size_t> byKey;
+    std::vector<db::Value> groupNames;
     if (oneGroup) {
-        byKey[0] = 0;
         groups.push_back({Shared.GoodsGroup, {}});
-        readSales(groups, byKey, QStringLiteral("(SELECT 0 AS \"Ключ\", ?8 AS \"Наименование\")"),
-                  &Shared.GoodsGroup, false, start, end);
+        readSales(groups, {db::Value(Shared.GoodsGroup)}, false, start, end);
         Shared.LoopCounter = 1;
         const int rows = blockRows(groups[0]);
         g.setRows(std::max(2, rows));
@@ -162,13 +166,13 @@ void ShowSalesReport(frmОтчет& w)
         const db::Recordset rs =
             mainDb().query("SELECT \"Ключ\", \"Наименование\" FROM \"Группа\" ORDER BY \"Ключ\"");
         for (const auto& row : rs.rows()) {
-            byKey[row[0].toInt64()] = groups.size();
             groups.push_back({row[1].toString(), {}});
+            groupNames.push_back(row[1]);
         }
         if (groups.empty()) {
             MsgBox(QStringLiteral("Операций по складу ") + Shared.CurrentWarehouse + QStringLiteral(" не было!"));
         } else {
-            readSales(groups, byKey, QStringLiteral("\"Группа\""), nullptr, byWarehouse, start, end);
+            readSales(groups, groupNames, byWarehouse, start, end);
             int rows = 1;
             for (const SalesGroup& group : groups)
                 rows += blockRows(group);

@@ -170,6 +170,39 @@ Recordset Connection::query(const QString& sql, const Params& params)
     return rs;
 }
 
+void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row)
+{
+    if (!db_)
+        fail(sql);
+    Stmt st;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK)
+        fail(sql);
+    if (!st.s)
+        return;
+    bindAll(db_, st.s, params, sql);
+    const RowView view(st.s);
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+        row(view);
+    if (rc != SQLITE_DONE)
+        fail(sql);
+}
+
+int RowView::columnCount() const { return sqlite3_column_count(st_); }
+
+bool RowView::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+
+std::int64_t RowView::toInt64(int column) const { return sqlite3_column_int64(st_, column); }
+
+QByteArrayView RowView::utf8(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(st_, column)) : QByteArrayView();
+}
+
+Value RowView::value(int column) const { return columnValue(st_, column); }
+
 Value Connection::scalar(const QString& sql, const Params& params)
 {
     Recordset rs = query(sql, params);

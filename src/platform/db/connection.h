@@ -4,14 +4,19 @@
 
 #include "platform/db/value.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <string>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -65,6 +70,23 @@ private:
     bool open_ = false;
 };
 
+// One row of a query read in place, valid only inside the callback of Connection::forEach: for
+// passes over whole tables that keep little of each row.
+class RowView {
+public:
+    int columnCount() const;
+    bool isNull(int column) const;
+    std::int64_t toInt64(int column) const;
+    // The stored text (UTF-8), not copied.
+    QByteArrayView utf8(int column) const;
+    Value value(int column) const;
+
+private:
+    friend class Connection;
+    explicit RowView(sqlite3_stmt* statement) : st_(statement) {}
+    sqlite3_stmt* st_;
+};
+
 class Connection {
 public:
     // Opens an existing database file; never creates one. Throws Error.
@@ -81,6 +103,8 @@ public:
     int execute(const QString& sql, const Params& params = {});
     // Runs a query and takes its rows.
     Recordset query(const QString& sql, const Params& params = {});
+    // Runs a query and hands each row to `row` as it is read.
+    void forEach(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row);
     // The first field of the first row, or Null.
     Value scalar(const QString& sql, const Params& params = {});
     // Runs several statements without values (schema scripts).
@@ -125,5 +149,9 @@ int compareNoCase(const QString& a, const QString& b);
 // The text with every letter folded: two texts compare equal under the collation exactly when
 // their keys are equal, so a hash keyed by it matches names the way the database does.
 QString foldedKey(const QString& text);
+// The same kind of key as bytes, from the text or from its stored UTF-8 form (both give the same
+// key for the same text).
+std::string collationKey(const QString& text);
+std::string collationKey(QByteArrayView utf8);
 
 } // namespace db

@@ -342,4 +342,43 @@ QString foldedKey(const QString& text)
     return out;
 }
 
+namespace {
+
+void appendWeight(std::string& key, std::uint32_t w)
+{
+    key.push_back(char(w >> 16));
+    key.push_back(char(w >> 8));
+    key.push_back(char(w));
+}
+
+} // namespace
+
+std::string collationKey(QByteArrayView utf8)
+{
+    std::string key;
+    key.reserve(size_t(utf8.size()) * 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end)
+        appendWeight(key, nextWeight(p, end));
+    return key;
+}
+
+std::string collationKey(const QString& text)
+{
+    std::string key;
+    key.reserve(size_t(text.size()) * 3);
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        std::uint32_t w = 0;
+        if (!nextWeight16(s, n, i, w)) {
+            // A lone surrogate: the key of the UTF-8 form, as the database sees it.
+            return collationKey(QByteArrayView(text.toUtf8()));
+        }
+        appendWeight(key, w);
+    }
+    return key;
+}
+
 } // namespace db

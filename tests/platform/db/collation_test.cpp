@@ -57,6 +57,8 @@ TEST_F(Collation, DatabaseComparisonAndFoldedKeysAgreeOnTheOrder)
                                                .toInt();
                     EXPECT_EQ(inDatabase, expected);
                     EXPECT_EQ(foldedKey(a) == foldedKey(b), expected == 0);
+                    EXPECT_EQ(collationKey(a) == collationKey(b), expected == 0);
+                    EXPECT_EQ(collationKey(a), collationKey(QByteArrayView(a.toUtf8())));
                 }
 }
 

@@ -1,6 +1,7 @@
 #include "shared/stock_capital.h"
 
 #include "platform/db/connection.h"
+#include "shared/latest_lines.h"
 #include "shared/lookups.h"
 #include "shared/operation_context.h"
 #include "shared/shared_variables.h"
@@ -17,23 +18,18 @@ db::Money roundedAsShown(db::Money m)
 
 void ComputeStockCapital()
 {
-    // One pass over the journal for the latest line of every item instead of two lookups per row.
-    // Grouping by the exact spelling first keeps the case-blind comparison to a few rows per item.
+    // The price of the latest line of every item, from one pass over the journal.
     const db::Recordset rs = mainDb().query(QStringLiteral(
-        "WITH exact AS (SELECT \"Наименование\" AS n, \"Группа\" AS g, max(\"Код\") AS k FROM \"Отчет\" "
-        "GROUP BY \"Наименование\" COLLATE BINARY, \"Группа\" COLLATE BINARY), "
-        "latest AS (SELECT n, g, max(k) AS k FROM exact GROUP BY n COLLATE NOCASE, g COLLATE NOCASE) "
-        "SELECT t.\"Наименование\", t.\"Группа\", t.\"Кво\", o.\"Цена\" FROM \"Товары\" t "
-        "LEFT JOIN latest ON latest.n = t.\"Наименование\" COLLATE NOCASE AND latest.g = t.\"Группа\" COLLATE NOCASE "
-        "LEFT JOIN \"Отчет\" o ON o.\"Код\" = latest.k "
-        "WHERE t.\"Кво\" > 0 ORDER BY t.\"Код\""));
+        "SELECT \"Наименование\", \"Группа\", \"Кво\" FROM \"Товары\" WHERE \"Кво\" > 0 ORDER BY \"Код\""));
+    const LatestLines latest(LatestLines::Key::GroupAndName, QStringLiteral("\"Цена\""));
 
     db::Money total = Shared.Amount;
     for (const auto& row : rs.rows()) {
         // A row whose item has no journal line (or no price on it) adds nothing.
-        if (row[3].isNull())
+        const auto* line = latest.find(row[1], row[0]);
+        if (!line || line->front().isNull())
             continue;
-        total += roundedAsShown(row[3].toMoney() * row[2].toInt64());
+        total += roundedAsShown(line->front().toMoney() * row[2].toInt64());
     }
     Shared.Amount = total;
 

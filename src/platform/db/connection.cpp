@@ -100,7 +100,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path)
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db_, 2000);
     registerTextFunctions(c->db_);
-    c->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+    // A cache that holds a full working file (about 13 MB at the 16-bit ceiling), so that a report
+    // reads it from memory and not again from the file, and sorts kept in memory.
+    c->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                                    "PRAGMA cache_size=-20000; PRAGMA temp_store=MEMORY;"));
     return c;
 }
 

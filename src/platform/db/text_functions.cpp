@@ -344,30 +344,33 @@ QString foldedKey(const QString& text)
 
 namespace {
 
-void appendWeight(std::string& key, std::uint32_t w)
+inline char* putWeight(char* out, std::uint32_t w)
 {
-    key.push_back(char(w >> 16));
-    key.push_back(char(w >> 8));
-    key.push_back(char(w));
+    out[0] = char(w >> 16);
+    out[1] = char(w >> 8);
+    out[2] = char(w);
+    return out + 3;
 }
 
 } // namespace
 
 std::string collationKey(QByteArrayView utf8)
 {
-    std::string key;
-    key.reserve(size_t(utf8.size()) * 2);
+    // At most one character per byte.
+    std::string key(size_t(utf8.size()) * 3, '\0');
+    char* out = key.data();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end)
-        appendWeight(key, nextWeight(p, end));
+        out = putWeight(out, nextWeight(p, end));
+    key.resize(size_t(out - key.data()));
     return key;
 }
 
 std::string collationKey(const QString& text)
 {
-    std::string key;
-    key.reserve(size_t(text.size()) * 3);
+    std::string key(size_t(text.size()) * 3, '\0');
+    char* out = key.data();
     const QChar* s = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
@@ -376,8 +379,9 @@ std::string collationKey(const QString& text)
             // A lone surrogate: the key of the UTF-8 form, as the database sees it.
             return collationKey(QByteArrayView(text.toUtf8()));
         }
-        appendWeight(key, w);
+        out = putWeight(out, w);
     }
+    key.resize(size_t(out - key.data()));
     return key;
 }
 

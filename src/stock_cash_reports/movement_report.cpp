@@ -5,11 +5,15 @@
 #include "platform/forms/status_line.h"
 #include "platform/forms/wait_cursor.h"
 #include "shared/codes.h"
+#include "shared/latest_lines.h"
 #include "shared/line_mark.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 #include "stock_cash_reports/reports_window.h"
 
+#include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace forms;
@@ -19,20 +23,37 @@ namespace {
 
 const QString kDeletedGroupWord = QStringLiteral("Удаленные");
 
-// The index the report's sums filter on lives only while the report runs; it goes also when
-// the report fails half way.
+// The index the report's sums filter on lives only while the report runs: it is made inside a
+// transaction that is rolled back at the end, also when the report fails half way. Rolling back
+// takes it away like a drop, without writing the file twice. An index left by a report that
+// stopped half way is dropped for good.
 class MovementIndex {
 public:
-    MovementIndex() { mainDb().execute(schema::index::kCreateMovement); }
+    MovementIndex()
+        : tx_(mainDb()),
+          leftOver_(mainDb()
+                        .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                {QStringLiteral("Отч")})
+                        .toInt64() > 0)
+    {
+        mainDb().execute(schema::index::kCreateMovement);
+    }
     ~MovementIndex()
     {
+        if (!leftOver_)
+            return;
         try {
             mainDb().execute(schema::index::kDropMovement);
+            tx_.commit();
         } catch (const std::exception&) {
         }
     }
     MovementIndex(const MovementIndex&) = delete;
     MovementIndex& operator=(const MovementIndex&) = delete;
+
+private:
+    db::Transaction tx_;
+    bool leftOver_;
 };
 
 void layOutMovementGrid(FlexGrid& g)
@@ -51,44 +72,85 @@ void layOutMovementGrid(FlexGrid& g)
         g.setTextMatrix(0, col, QString::fromUtf8(headings[col]));
 }
 
-// Every goods row of the warehouse with the thirteen sums of its name's journal lines and the
-// selling price of the latest line of its own group and name, in one statement. The sums follow
-// the table of the report: opening window [?2, ?3], movement window from ?4 up to the day ?5,
-// which is the day after the stretch and no longer part of it.
-const char* const kMovementQuery =
-    "WITH sums AS ("
-    " SELECT \"Наименование\" AS n,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?6 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s1,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?7 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s2,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?8 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s3,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?7 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s4,"
-    "  coalesce(sum(CASE WHEN \"Дата\" BETWEEN ?2 AND ?3 AND \"Вид\" = ?8 AND \"Откого\" = ?9 AND \"Кому\" = ?1"
-    "                THEN \"Кво\" ELSE 0 END), 0) AS s5,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Откого\" <> ?10"
-    "                AND \"Инфо\" <> ?11 THEN \"Кво\" ELSE 0 END), 0) AS s6,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" <> ?12"
-    "                THEN \"Кво\" ELSE 0 END), 0) AS s7,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s8,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?7 AND \"Инфо\" = ?12"
-    "                THEN \"Кво\" ELSE 0 END), 0) AS s9,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Кому\" = ?1 AND \"Вид\" = ?6 AND \"Инфо\" = ?11"
-    "                THEN \"Кво\" ELSE 0 END), 0) AS s10,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?10 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s11,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Откого\" = ?9 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s12,"
-    "  coalesce(sum(CASE WHEN \"Дата\" >= ?4 AND \"Дата\" < ?5 AND \"Инфо\" = ?13 AND \"Кому\" = ?1 THEN \"Кво\" ELSE 0 END), 0) AS s13"
-    " FROM \"Отчет\" WHERE \"Кому\" = ?1 OR \"Откого\" = ?1 GROUP BY \"Наименование\"),"
-    " latest AS (SELECT \"Группа\" AS g, \"Наименование\" AS n, max(\"Код\") AS k FROM \"Отчет\""
-    "            GROUP BY \"Группа\", \"Наименование\")"
-    " SELECT t.\"Группа\", t.\"Наименование\","
-    "  coalesce(s.s1, 0), coalesce(s.s2, 0), coalesce(s.s3, 0), coalesce(s.s4, 0), coalesce(s.s5, 0),"
-    "  coalesce(s.s6, 0), coalesce(s.s7, 0), coalesce(s.s8, 0), coalesce(s.s9, 0), coalesce(s.s10, 0),"
-    "  coalesce(s.s11, 0), coalesce(s.s12, 0), coalesce(s.s13, 0), o.\"ЦенаР\""
-    " FROM \"Товары\" t"
-    " LEFT JOIN sums s ON s.n = t.\"Наименование\" COLLATE NOCASE"
-    " LEFT JOIN latest l ON l.g = t.\"Группа\" COLLATE NOCASE AND l.n = t.\"Наименование\" COLLATE NOCASE"
-    " LEFT JOIN \"Отчет\" o ON o.\"Код\" = l.k"
-    " WHERE t.\"Склад\" = ?1 AND t.\"Группа\" <> ?14"
-    " ORDER BY t.\"Группа\", t.\"Наименование\", t.\"Код\"";
+// One pass over the warehouse's journal lines: the conditions of the report's table, each
+// compared once per line, as columns 2 on (1, 0 or Null). The opening window is [?2, ?3]; the
+// movement window runs from ?4 up to the day ?5, which is the day after the stretch and no longer
+// part of it.
+const char* const kMovementLines =
+    "SELECT \"Наименование\", \"Кво\","
+    " \"Дата\" BETWEEN ?2 AND ?3, \"Дата\" >= ?4 AND \"Дата\" < ?5,"
+    " \"Кому\" = ?1, \"Откого\" = ?1, \"Вид\" = ?6, \"Вид\" = ?7, \"Вид\" = ?8,"
+    " \"Откого\" = ?9, \"Откого\" <> ?10, \"Откого\" = ?10,"
+    " \"Инфо\" <> ?11, \"Инфо\" = ?11, \"Инфо\" <> ?12, \"Инфо\" = ?12, \"Инфо\" = ?13"
+    " FROM \"Отчет\" WHERE \"Кому\" = ?1 OR \"Откого\" = ?1";
+enum LineCondition {
+    kOpening = 2, kMoving, kTo, kFrom, kPurchase, kTransfer, kSale, kFromShortage, kNotFromSurplus,
+    kFromSurplus, kNotReturnFromBuyer, kReturnFromBuyer, kNotReturn, kReturn, kReturnToSupplier
+};
+constexpr int kConditions = kReturnToSupplier + 1;
+// The thirteen sums of the table, each the conditions all of which a line meets.
+const std::vector<std::vector<int>> kSumConditions = {
+    {kOpening, kPurchase, kTo},
+    {kOpening, kTransfer, kTo},
+    {kOpening, kSale, kFrom},
+    {kOpening, kTransfer, kFrom},
+    {kOpening, kSale, kFromShortage, kTo},
+    {kMoving, kTo, kPurchase, kNotFromSurplus, kNotReturnFromBuyer},
+    {kMoving, kTo, kTransfer, kNotReturn},
+    {kMoving, kFrom},
+    {kMoving, kTo, kTransfer, kReturn},
+    {kMoving, kTo, kPurchase, kReturnFromBuyer},
+    {kMoving, kFromSurplus, kTo},
+    {kMoving, kFromShortage, kTo},
+    {kMoving, kReturnToSupplier, kTo},
+};
+
+const std::vector<std::uint32_t> kSumMasks = [] {
+    std::vector<std::uint32_t> masks;
+    for (const auto& conditions : kSumConditions) {
+        std::uint32_t m = 0;
+        for (int c : conditions)
+            m |= 1u << c;
+        masks.push_back(m);
+    }
+    return masks;
+}();
+
+using MovementSums = std::array<std::int64_t, 14>; // 1..13
+
+// The sums of every item name (letter case ignored) of the warehouse's lines.
+std::unordered_map<std::string, MovementSums> readMovementSums()
+{
+    std::unordered_map<std::string, MovementSums> sums;
+    // A hidden item's lines keep their return mark behind the former group.
+    mainDb().forEach(
+        QString::fromUtf8(kMovementLines).replace(QStringLiteral("\"Инфо\""), LineMarkSql()),
+        {Shared.CurrentWarehouse, frmОтчет::HistoryStartDate, frmОтчет::OpeningEndDate, frmОтчет::PeriodStartDate,
+         frmОтчет::PeriodEndDate, codes::kKindPurchase, codes::kKindTransfer, codes::kKindSale, codes::kFromShortage,
+         codes::kFromSurplus, codes::kInfoReturnFromBuyer, codes::kInfoReturn, codes::kInfoReturnToSupplier},
+        [&](const db::RowView& row) {
+            if (row.isNull(0))
+                return;
+            auto [it, added] = sums.try_emplace(db::collationKey(row.utf8(0)));
+            if (added)
+                it->second.fill(0);
+            const std::int64_t quantity = row.isNull(1) ? 0 : row.toInt64(1);
+            // Null is not met.
+            std::uint32_t met = 0;
+            for (int c = kOpening; c < kConditions; ++c)
+                if (!row.isNull(c) && row.toInt64(c) != 0)
+                    met |= 1u << c;
+            for (size_t n = 0; n < kSumMasks.size(); ++n)
+                if ((met & kSumMasks[n]) == kSumMasks[n])
+                    it->second[n + 1] += quantity;
+        });
+    return sums;
+}
+
+// The warehouse's goods rows, deleted goods left out, in group and name order.
+const char* const kMovementGoods =
+    "SELECT \"Группа\", \"Наименование\" FROM \"Товары\" WHERE \"Склад\" = ?1 AND \"Группа\" <> ?2"
+    " ORDER BY \"Группа\", \"Наименование\", \"Код\"";
 
 struct MovementLine {
     bool heading = false;
@@ -199,16 +261,16 @@ void FillMovementReport(frmОтчет& w)
     FlexGrid& g = *w.MSFОтчет;
     {
         MovementIndex index;
-        const db::Recordset rs = mainDb().query(
-            QString::fromUtf8(kMovementQuery).replace(QStringLiteral("\"Инфо\""), LineMarkSql()),
-            {Shared.CurrentWarehouse, frmОтчет::HistoryStartDate, frmОтчет::OpeningEndDate,
-             frmОтчет::PeriodStartDate, frmОтчет::PeriodEndDate, codes::kKindPurchase, codes::kKindTransfer,
-             codes::kKindSale, codes::kFromShortage, codes::kFromSurplus, codes::kInfoReturnFromBuyer,
-             codes::kInfoReturn, codes::kInfoReturnToSupplier, kDeletedGroupWord});
+        const db::Recordset rs = mainDb().query(QString::fromUtf8(kMovementGoods),
+                                                {Shared.CurrentWarehouse, kDeletedGroupWord});
 
         if (rs.RecordCount() == 0) {
             MsgBox(QStringLiteral("Информация отсутствует! "), vbCritical);
         } else {
+            const auto sums = readMovementSums();
+            // The selling price of the latest line of each item's own group and name.
+            const LatestLines latest(LatestLines::Key::GroupAndName, QStringLiteral("\"ЦенаР\""));
+            const MovementSums none{};
             std::vector<MovementLine> lines;
             QString group;
             for (const auto& row : rs.rows()) {
@@ -220,7 +282,9 @@ void FillMovementReport(frmОтчет& w)
                     lines.push_back(std::move(heading));
                 }
                 group = rowGroup;
-                auto s = [&row](int n) { return row[size_t(n + 1)].toInt64(); };
+                const auto found = row[1].isNull() ? sums.end() : sums.find(db::collationKey(row[1].toString()));
+                const MovementSums& sum = found == sums.end() ? none : found->second;
+                auto s = [&sum](int n) { return sum[size_t(n)]; };
                 MovementLine item;
                 item.text = row[1].toString();
                 item.opening = s(1) + s(2) - s(3) - s(4) - s(5);
@@ -228,7 +292,8 @@ void FillMovementReport(frmОтчет& w)
                 item.issues = s(8) - s(9) - s(10);
                 item.book = item.opening + item.receipts - item.issues;
                 item.closing = item.book + s(11) - s(12) - s(13);
-                item.price = row[15].toMoney();
+                const auto* line = latest.find(row[0], row[1]);
+                item.price = line ? line->front().toMoney() : db::Value().toMoney();
                 // Lines that add up to nothing are left out; their group's heading stays.
                 if (item.opening + item.receipts + item.issues + item.book + item.closing != 0)
                     lines.push_back(std::move(item));

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +113,13 @@ inline db::Connection& openFreshWorkingDatabase(const QTemporaryDir& dir)
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     Shared.MainConnection = db::Connection::open(path);
     return *Shared.MainConnection;
+}
+
+// The heap in use, in MiB: what the program holds, apart from what the allocator keeps free.
+inline double heapInUseMiB()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1048576.0;
 }
 
 } // namespace bench

@@ -4,7 +4,8 @@
 //   - "Добавить" on the goods card into a small and into a 50-line invoice, and "Удалить строку"
 //     in a 50-line invoice, each with the card and invoice redrawn,
 //   - the exit (rebuild, check, backup) beside VACUUM INTO of the same file in the same run.
-// Usage: bench_ceiling [--runs N] [--reopen N] [--only TEXT]   (TEXT: part of a row's title)
+// Usage: bench_ceiling [--runs N] [--reopen N] [--only TEXT]   (TEXT: part of a row's title;
+//        --runs 0: the memory alone, ended without freeing: heaptrack lists what is still held)
 //        bench_ceiling --digests   (a digest of every report's grid at the ceiling, nothing timed)
 
 #include "bench_support.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -221,20 +223,26 @@ int main(int argc, char** argv)
 
     // Memory first, in a process that has done nothing else yet.
     if (reopen > 0 && only.isEmpty()) {
-        std::printf("\nmemory, every report window opened afresh and run (resident MiB: now / peak)\n");
+        std::printf("\nmemory, every report window opened afresh and run (MiB: resident now / peak; heap in use)\n");
         for (int round = 1; round <= reopen; ++round) {
             for (const bench::ReportRun& r : reports)
                 r.run();
             bench::settle();
-            if (round == 1 || round == 7 || round % 10 == 0)
-                std::printf("  after %2d openings of each: %6.1f / %6.1f\n", round, bench::residentMiB("VmRSS"),
-                            bench::residentMiB("VmHWM"));
+            if (round <= 3 || round == 7 || round % 10 == 0)
+                std::printf("  after %2d openings of each: %6.1f / %6.1f; %6.1f\n", round, bench::residentMiB("VmRSS"),
+                            bench::residentMiB("VmHWM"), bench::heapInUseMiB());
             std::fflush(stdout);
         }
         forms::Registry::instance().UnloadAll();
         bench::settle();
         std::printf("peak after %d openings: %.1f MiB (goal <= 100, no growth per opening)\n", reopen,
                     bench::residentMiB("VmHWM"));
+    }
+
+    // Ended without freeing anything, so that a heap profiler lists all that is still held.
+    if (runs == 0) {
+        std::fflush(stdout);
+        std::_Exit(0);
     }
 
     header("reports");

@@ -1,5 +1,6 @@
 #include "platform/forms/form.h"
 
+#include <QPixmapCache>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -241,6 +242,9 @@ bool Registry::Unload(Form* f)
     f->hide();
     // The window may be unloading from inside its own handler: destroy it once that returns.
     f->deleteLater();
+    // The style caches pictures of the window's controls under keys of their own palettes, which
+    // no window opened later shares: they would pile up with every reopening.
+    QPixmapCache::clear();
     return true;
 }
 

@@ -64,7 +64,8 @@ frmНакладные* openSaleInvoice(const QString& buyer)
     return inv;
 }
 
-// Lines of a stored sale to `buyer` on the bench's day, numbered after the journal's last line.
+// Lines of a stored sale to `buyer` on the bench's day, numbered after the journal's last line,
+// of goods spread over the whole goods table (a look-up in stored order is no shorter for them).
 void storeInvoice(db::Connection& c, const QString& buyer, int lines)
 {
     const int number = c.scalar("SELECT max(Номер) + 1 FROM Отчет").toInt();
@@ -74,19 +75,19 @@ void storeInvoice(db::Connection& c, const QString& buyer, int lines)
               "                   Цена, ЦенаР, Сумма, СуммаЗ, Группа) "
               "SELECT ?6 + s.i, 'Ничего', 'Продажа', ?2, ?3, ?4, ?5, ?5, 'Ф', "
               "       t.Наименование, 1, 100000, 150000, 150000, 100000, t.Группа "
-              "FROM s JOIN Товары t ON t.Код = 3 * s.i + 1 ORDER BY s.i",
-              {lines, bench::kMainWarehouse, buyer, number, kInvoiceDay, last});
+              "FROM s JOIN Товары t ON t.Код = 1 + 3 * (s.i * 2017 % ?7) ORDER BY s.i",
+              {lines, bench::kMainWarehouse, buyer, number, kInvoiceDay, last, bench::ceilingSizes().items});
 }
 
 struct CardItem {
     QString group, name;
 };
 
-// An item of the main warehouse with stock enough for every run.
+// An item of the main warehouse with stock enough for every run, late in the goods table.
 CardItem itemInStock(db::Connection& c)
 {
     const db::Recordset rs = c.query("SELECT Группа, Наименование FROM Товары WHERE Склад = ? AND Кво >= 30 "
-                                     "AND Группа <> 'Удаленные' ORDER BY Код LIMIT 1",
+                                     "AND Группа <> 'Удаленные' ORDER BY Код DESC LIMIT 1",
                                      {bench::kMainWarehouse});
     return {rs.Fields(0).toString(), rs.Fields(1).toString()};
 }

@@ -17,10 +17,11 @@ struct FillSizes {
     int items = 10922;     // goods, each held in three warehouses (+1 duplicate row: 32767)
     int prices = 32767;    // Цены, three named prices per item
     int groups = 60;
+    bool oddRows = false;  // a few rows with Null names or groups, a group named twice
 };
 
 inline FillSizes ceilingSizes() { return {}; }
-inline FillSizes smallSizes() { return {700, 300, 100, 40, 120, 6}; }
+inline FillSizes smallSizes() { return {700, 300, 100, 40, 120, 6, true}; }
 
 inline const QString kMainWarehouse = QStringLiteral("СКЛАД ОСНОВНОЙ");
 inline const QString kOutlet = QStringLiteral("ТОРГОВАЯ ТОЧКА");      // has revision periods
@@ -125,6 +126,22 @@ inline void fillDatabase(db::Connection& c, const FillSizes& n)
     c.execute("INSERT INTO Период (ДатаНач, ДатаКон, Склад) VALUES ('2004-01-01', '2004-04-01', ?1), "
               "('2004-04-01', '2004-09-01', ?1), ('2004-09-01', NULL, ?1)",
               {kOutlet});
+    if (n.oddRows) {
+        // The first group once more in capitals, so that its goods belong to two groups.
+        c.execute("INSERT INTO Группа (Наименование) SELECT upper(Наименование) FROM Группа WHERE Ключ = 1");
+        c.execute("INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) VALUES "
+                  "('900', NULL, 'Товар без группы', 'ШТ', ?1, 5, 'F'), ('901', 'Группа 0', NULL, 'ШТ', ?1, 4, 'F')",
+                  {kMainWarehouse});
+        c.execute("INSERT INTO Отчет (Строка, Инфо, Вид, Откого, Кому, Номер, Дата, ФормаОп, Наименование, Кво, Цена, "
+                  "ЦенаР, Сумма, СуммаЗ, Группа) VALUES "
+                  "(?2, 'Ничего', 'Продажа', ?1, 'ПОКУПАТЕЛЬ 1', 1, '2004-06-01', 'Ф', 'Товар без группы', 2, 100000, "
+                  " 150000, 300000, 200000, NULL), "
+                  "(?2 + 1, 'Ничего', 'Закупка', 'Поставщик 1', ?1, 1, '2004-06-01', 'Ф', NULL, 3, 100000, 150000, "
+                  " 450000, 300000, 'Группа 0'), "
+                  "(?2 + 2, 'Ничего', 'Продажа', ?1, 'ПОКУПАТЕЛЬ 2', 1, NULL, 'Ф', 'Товар 6 ЕЛЬ', 1, NULL, NULL, "
+                  " 150000, 100000, 'Группа 0')",
+                  {kMainWarehouse, n.journal + 1});
+    }
     c.execute("DROP TABLE gen_item");
     tx.commit();
 }

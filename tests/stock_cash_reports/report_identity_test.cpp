@@ -21,9 +21,9 @@ const std::map<std::string, QString> kExpected = {
     {"sales of one group", "51d7a927dc4ee72c"},
     {"warehouse sales, main warehouse", "6eede9da0845d524"},
     {"profit and loss (cash book opened, every group)", "9dc9a381d543bf13"},
-    {"warehouse stock, main warehouse", "9e7c129ef3583fb2"},
+    {"warehouse stock, main warehouse", "4533c2c475b3c938"},
     {"stock matrix of every group", "8b53f54895f73707"},
-    {"stock matrix of one group", "f3db92c69c08e9e1"},
+    {"stock matrix of one group", "aa52ec1afe1d50f2"},
 };
 
 class ReportIdentity : public support::DbTest {

@@ -256,10 +256,12 @@ int main(int argc, char** argv)
         std::printf("    (%d grid rows)\n", rows);
     }
 
-    // Room in the line numbers for what the invoice actions post: the last lines and entries go.
+    // Room in the line numbers for what the invoice actions post: the last lines, entries and size
+    // rows go.
     const int headroom = 4 * runs + 200;
     c.execute("DELETE FROM Отчет WHERE Строка > ?", {32767 - headroom});
     c.execute("DELETE FROM Касса WHERE Ключ > ?", {32767 - headroom});
+    c.execute("DELETE FROM ИсторияR WHERE Номер > ?", {32767 - headroom});
     storeInvoice(c, QStringLiteral("ПОКУПАТЕЛЬ 8"), 50 - runs / 2);
     storeInvoice(c, QStringLiteral("ПОКУПАТЕЛЬ 9"), 50 + runs / 2);
     header("invoice actions (journal a little under the ceiling)");

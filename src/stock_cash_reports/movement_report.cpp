@@ -73,21 +73,20 @@ void layOutMovementGrid(FlexGrid& g)
 }
 
 // One pass over the warehouse's journal lines: the conditions of the report's table, each
-// compared once per line, as columns 2 on (1, 0 or Null). The opening window is [?2, ?3]; the
-// movement window runs from ?4 up to the day ?5, which is the day after the stretch and no longer
-// part of it.
+// compared once per line, as columns 2 to 11 (1, 0 or Null), and the line's return mark, read
+// once, as column 12. The opening window is [?2, ?3]; the movement window runs from ?4 up to the
+// day ?5, which is the day after the stretch and no longer part of it.
 const char* const kMovementLines =
     "SELECT \"Наименование\", \"Кво\","
     " \"Дата\" BETWEEN ?2 AND ?3, \"Дата\" >= ?4 AND \"Дата\" < ?5,"
     " \"Кому\" = ?1, \"Откого\" = ?1, \"Вид\" = ?6, \"Вид\" = ?7, \"Вид\" = ?8,"
-    " \"Откого\" = ?9, \"Откого\" <> ?10, \"Откого\" = ?10,"
-    " \"Инфо\" <> ?11, \"Инфо\" = ?11, \"Инфо\" <> ?12, \"Инфо\" = ?12, \"Инфо\" = ?13"
+    " \"Откого\" = ?9, \"Откого\" <> ?10, \"Откого\" = ?10, %1"
     " FROM \"Отчет\" WHERE \"Кому\" = ?1 OR \"Откого\" = ?1";
+constexpr int kMarkColumn = 12;
 enum LineCondition {
     kOpening = 2, kMoving, kTo, kFrom, kPurchase, kTransfer, kSale, kFromShortage, kNotFromSurplus,
     kFromSurplus, kNotReturnFromBuyer, kReturnFromBuyer, kNotReturn, kReturn, kReturnToSupplier
 };
-constexpr int kConditions = kReturnToSupplier + 1;
 // The thirteen sums of the table, each the conditions all of which a line meets.
 const std::vector<std::vector<int>> kSumConditions = {
     {kOpening, kPurchase, kTo},
@@ -122,12 +121,16 @@ using MovementSums = std::array<std::int64_t, 14>; // 1..13
 std::unordered_map<std::string, MovementSums> readMovementSums()
 {
     std::unordered_map<std::string, MovementSums> sums;
-    // A hidden item's lines keep their return mark behind the former group.
+    // A hidden item's lines keep their return mark behind the former group. The mark compares
+    // with the words as the database compares them (letter case ignored); Null meets nothing.
+    const std::string returnFromBuyer = db::collationKey(codes::kInfoReturnFromBuyer);
+    const std::string returned = db::collationKey(codes::kInfoReturn);
+    const std::string returnToSupplier = db::collationKey(codes::kInfoReturnToSupplier);
     mainDb().forEach(
-        QString::fromUtf8(kMovementLines).replace(QStringLiteral("\"Инфо\""), LineMarkSql()),
+        QString::fromUtf8(kMovementLines).arg(LineMarkSql()),
         {Shared.CurrentWarehouse, frmОтчет::HistoryStartDate, frmОтчет::OpeningEndDate, frmОтчет::PeriodStartDate,
          frmОтчет::PeriodEndDate, codes::kKindPurchase, codes::kKindTransfer, codes::kKindSale, codes::kFromShortage,
-         codes::kFromSurplus, codes::kInfoReturnFromBuyer, codes::kInfoReturn, codes::kInfoReturnToSupplier},
+         codes::kFromSurplus},
         [&](const db::RowView& row) {
             if (row.isNull(0))
                 return;
@@ -137,9 +140,16 @@ std::unordered_map<std::string, MovementSums> readMovementSums()
             const std::int64_t quantity = row.isNull(1) ? 0 : row.toInt64(1);
             // Null is not met.
             std::uint32_t met = 0;
-            for (int c = kOpening; c < kConditions; ++c)
+            for (int c = kOpening; c < kMarkColumn; ++c)
                 if (!row.isNull(c) && row.toInt64(c) != 0)
                     met |= 1u << c;
+            if (!row.isNull(kMarkColumn)) {
+                const std::string mark = db::collationKey(row.utf8(kMarkColumn));
+                met |= 1u << (mark == returnFromBuyer ? kReturnFromBuyer : kNotReturnFromBuyer);
+                met |= 1u << (mark == returned ? kReturn : kNotReturn);
+                if (mark == returnToSupplier)
+                    met |= 1u << kReturnToSupplier;
+            }
             for (size_t n = 0; n < kSumMasks.size(); ++n)
                 if ((met & kSumMasks[n]) == kSumMasks[n])
                     it->second[n + 1] += quantity;

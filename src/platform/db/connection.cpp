@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include <utility>
+
 #include <sqlite3.h>
 
 #include <QFileInfo>
@@ -125,7 +127,7 @@ void Connection::fail(const QString& what) const
     throw Error(what.isEmpty() ? msg : msg + QStringLiteral(" (") + what + QStringLiteral(")"), code);
 }
 
-int Connection::execute(const QString& sql, const Params& params)
+sqlite3_stmt* Connection::prepareBound(const QString& sql, const Params& params)
 {
     if (!db_)
         fail(sql);
@@ -133,9 +135,16 @@ int Connection::execute(const QString& sql, const Params& params)
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK)
         fail(sql);
+    if (st.s)
+        bindAll(db_, st.s, params, sql);
+    return std::exchange(st.s, nullptr);
+}
+
+int Connection::execute(const QString& sql, const Params& params)
+{
+    Stmt st{prepareBound(sql, params)};
     if (!st.s)
         return 0;
-    bindAll(db_, st.s, params, sql);
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
     }
@@ -146,17 +155,11 @@ int Connection::execute(const QString& sql, const Params& params)
 
 Recordset Connection::query(const QString& sql, const Params& params)
 {
-    if (!db_)
-        fail(sql);
-    Stmt st;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK)
-        fail(sql);
+    Stmt st{prepareBound(sql, params)};
     Recordset rs;
     rs.open_ = true;
     if (!st.s)
         return rs;
-    bindAll(db_, st.s, params, sql);
     const int n = sqlite3_column_count(st.s);
     for (int i = 0; i < n; ++i)
         rs.names_ << QString::fromUtf8(sqlite3_column_name(st.s, i));
@@ -175,15 +178,9 @@ Recordset Connection::query(const QString& sql, const Params& params)
 
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row)
 {
-    if (!db_)
-        fail(sql);
-    Stmt st;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK)
-        fail(sql);
+    Stmt st{prepareBound(sql, params)};
     if (!st.s)
         return;
-    bindAll(db_, st.s, params, sql);
     const RowView view(st.s);
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)

@@ -17,6 +17,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -118,6 +119,8 @@ private:
     friend class Transaction;
     explicit Connection(const QString& path);
     [[noreturn]] void fail(const QString& what) const;
+    // The statement prepared with its values bound; null for a text that holds none.
+    sqlite3_stmt* prepareBound(const QString& sql, const Params& params);
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -530,10 +530,7 @@ TEST_F(Exports, LongPriceListKeepsItsThreeColumnsOnEverySheetAndSignsTheLast)
         support::addStockRow(db(), {.Мкод = QString::number(i), .Группа = "ОБУВЬ", .Наименование = name, .Кво = i});
         support::addJournalLine(db(), {.Наименование = name, .Цена = money("10"), .Группа = "ОБУВЬ"});
     }
-    Shared.MenuSection = modes::kSectionService;
-    Shared.OperationMode = modes::kPriceList;
-    forms::Registry::instance().Unload(QStringLiteral("frmПрайс"));
-    auto* w = dynamic_cast<frmПрайс*>(forms::Registry::instance().Show(QStringLiteral("frmПрайс")));
+    auto* w = support::openPriceListWindow();
     ASSERT_NE(w, nullptr);
     w->Combo1->setEditText(QStringLiteral("СКЛАД"));
     w->Combo2->setEditText(QStringLiteral("Все группы"));

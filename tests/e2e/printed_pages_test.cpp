@@ -235,10 +235,7 @@ TEST_F(PrintedPages, EachSheetPrintsAsOnePageInReadingOrderWithAllItsColumnsAndN
     for (int i = 1; i <= 10; ++i)
         support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = QStringLiteral("Сандалии детские, арт. %1").arg(i),
                                     .Кво = i});
-    Shared.MenuSection = modes::kSectionService;
-    Shared.OperationMode = modes::kPriceList;
-    forms::Registry::instance().Unload(QStringLiteral("frmПрайс"));
-    auto* prices = dynamic_cast<frmПрайс*>(forms::Registry::instance().Show(QStringLiteral("frmПрайс")));
+    auto* prices = support::openPriceListWindow();
     ASSERT_NE(prices, nullptr);
     prices->Combo1->setEditText(QStringLiteral("СКЛАД"));
     prices->Combo2->setEditText(QStringLiteral("Все группы"));

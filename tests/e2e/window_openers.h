@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
+#include "stock_cash_reports/price_list_window.h"
 #include "stock_cash_reports/reports_window.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ inline frmНакладные* openPurchaseWindow()
     forms::Registry& r = forms::Registry::instance();
     r.Unload(QStringLiteral("frmНакладные"));
     auto* w = dynamic_cast<frmНакладные*>(r.Show(QStringLiteral("frmНакладные")));
+    EXPECT_NE(w, nullptr);
+    return w;
+}
+
+// The price list as the service menu opens it.
+inline frmПрайс* openPriceListWindow()
+{
+    Shared.MenuSection = modes::kSectionService;
+    Shared.OperationMode = modes::kPriceList;
+    forms::Registry::instance().Unload(QStringLiteral("frmПрайс"));
+    auto* w = dynamic_cast<frmПрайс*>(forms::Registry::instance().Show(QStringLiteral("frmПрайс")));
     EXPECT_NE(w, nullptr);
     return w;
 }

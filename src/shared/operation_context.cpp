@@ -2,70 +2,79 @@
 
 #include "shared/shared_variables.h"
 
-OperationContext OperationContext::fromShared()
+namespace {
+
+// Each group's fields carry the names of the shared variables they mirror, so one list copies
+// them either way.
+template <class To, class From>
+void copyOperation(To& to, const From& from)
 {
-    const SharedVariables& s = Shared;
-    return {s.OperationMode,     s.OperationKind,   s.IsIncoming, s.MenuSection, s.ReportKind, s.ConsigneeScheme,
-            s.TransferDirection, s.InvoiceKindWord, s.CashCode,   s.CashArticle};
+    to.OperationMode = from.OperationMode;
+    to.OperationKind = from.OperationKind;
+    to.IsIncoming = from.IsIncoming;
+    to.MenuSection = from.MenuSection;
+    to.ReportKind = from.ReportKind;
+    to.ConsigneeScheme = from.ConsigneeScheme;
+    to.TransferDirection = from.TransferDirection;
+    to.InvoiceKindWord = from.InvoiceKindWord;
+    to.CashCode = from.CashCode;
+    to.CashArticle = from.CashArticle;
 }
 
-void OperationContext::install() const
+template <class To, class From>
+void copyDocument(To& to, const From& from)
 {
-    SharedVariables& s = Shared;
-    s.OperationMode = OperationMode;
-    s.OperationKind = OperationKind;
-    s.IsIncoming = IsIncoming;
-    s.MenuSection = MenuSection;
-    s.ReportKind = ReportKind;
-    s.ConsigneeScheme = ConsigneeScheme;
-    s.TransferDirection = TransferDirection;
-    s.InvoiceKindWord = InvoiceKindWord;
-    s.CashCode = CashCode;
-    s.CashArticle = CashArticle;
+    to.FromParty = from.FromParty;
+    to.ToParty = from.ToParty;
+    to.DocumentNumber = from.DocumentNumber;
+    to.DocumentDate = from.DocumentDate;
+    to.PaymentDate = from.PaymentDate;
+    to.PaymentForm = from.PaymentForm;
 }
+
+template <class To, class From>
+void copyGoods(To& to, const From& from)
+{
+    to.ItemName = from.ItemName;
+    to.GoodsGroup = from.GoodsGroup;
+    to.ItemCode = from.ItemCode;
+    to.SizeKind = from.SizeKind;
+    to.SizeGridName = from.SizeGridName;
+    to.GoodsUnit = from.GoodsUnit;
+    to.PurchasePrice = from.PurchasePrice;
+    to.RetailPrice = from.RetailPrice;
+}
+
+} // namespace
+
+OperationContext OperationContext::fromShared()
+{
+    OperationContext o;
+    copyOperation(o, Shared);
+    return o;
+}
+
+void OperationContext::install() const { copyOperation(Shared, *this); }
 
 DocumentContext DocumentContext::fromShared()
 {
-    const SharedVariables& s = Shared;
     DocumentContext d;
     d.operation = OperationContext::fromShared();
-    d.FromParty = s.FromParty;
-    d.ToParty = s.ToParty;
-    d.DocumentNumber = s.DocumentNumber;
-    d.DocumentDate = s.DocumentDate;
-    d.PaymentDate = s.PaymentDate;
-    d.PaymentForm = s.PaymentForm;
+    copyDocument(d, Shared);
     return d;
 }
 
 void DocumentContext::install() const
 {
     operation.install();
-    SharedVariables& s = Shared;
-    s.FromParty = FromParty;
-    s.ToParty = ToParty;
-    s.DocumentNumber = DocumentNumber;
-    s.DocumentDate = DocumentDate;
-    s.PaymentDate = PaymentDate;
-    s.PaymentForm = PaymentForm;
+    copyDocument(Shared, *this);
 }
 
 GoodsVariables GoodsVariables::fromShared()
 {
-    const SharedVariables& s = Shared;
-    return {s.ItemName,     s.GoodsGroup, s.ItemCode,      s.SizeKind,
-            s.SizeGridName, s.GoodsUnit,  s.PurchasePrice, s.RetailPrice};
+    GoodsVariables g;
+    copyGoods(g, Shared);
+    return g;
 }
 
-void GoodsVariables::install() const
-{
-    SharedVariables& s = Shared;
-    s.ItemName = ItemName;
-    s.GoodsGroup = GoodsGroup;
-    s.ItemCode = ItemCode;
-    s.SizeKind = SizeKind;
-    s.SizeGridName = SizeGridName;
-    s.GoodsUnit = GoodsUnit;
-    s.PurchasePrice = PurchasePrice;
-    s.RetailPrice = RetailPrice;
-}
+void GoodsVariables::install() const { copyGoods(Shared, *this); }

@@ -8,6 +8,7 @@
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
 #include "shell/navigation.h"
+#include "support/user_input.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +17,10 @@
 namespace {
 
 using support::money;
+using support::choose;
+using support::click;
+using support::type;
+using support::chooseOnCard;
 
 class PurchaseRoad : public support::CardTest {
 protected:
@@ -46,14 +51,6 @@ protected:
         EXPECT_EQ(forms::loadedForm<frmИнфтов>(), nullptr);
         return inv;
     }
-    // A choice in a party box of the invoice window, as the user makes it.
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
     // Right click into the invoice grid and "Добавить строку"; the goods card, when it opened.
     frmИнфтов* addLine()
     {
@@ -63,19 +60,6 @@ protected:
         QTest::mouseClick(inv->MSFНакладная->viewport(), Qt::RightButton, {}, cell.center());
         EXPECT_EQ(menus.shown().size(), 1u);
         return forms::loadedForm<frmИнфтов>();
-    }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    static void type(forms::TextBox* box, const QString& text)
-    {
-        click(box->lineEdit());
-        box->lineEdit()->selectAll();
-        // Key clicks know ASCII only; a Cyrillic name is typed as one insertion.
-        box->lineEdit()->insert(text);
-    }
-    static void chooseOnCard(forms::ComboBox* box, const QString& text)
-    {
-        box->setText(text);
-        box->Click.fire();
     }
     static void pickItem(frmИнфтов* card, const QString& item)
     {

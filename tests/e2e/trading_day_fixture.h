@@ -7,6 +7,7 @@
 #include "documents/goods_history_window.h"
 #include "documents/invoice_window.h"
 #include "e2e/card_fixture.h"
+#include "support/user_input.h"
 #include "support/window_fixture.h"
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/formats.h"
@@ -76,31 +77,6 @@ protected:
         inv = forms::loadedForm<frmНакладные>();
         EXPECT_NE(inv, nullptr);
         return inv;
-    }
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    static void clickCell(forms::FlexGrid* g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QRect cell = g->cellRect(row, col);
-        ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << col << " not in view";
-        QTest::mouseClick(g->viewport(), button, {}, cell.center());
-    }
-    static void type(forms::TextBox* box, const QString& text)
-    {
-        click(box->lineEdit());
-        box->lineEdit()->selectAll();
-        box->lineEdit()->insert(text);
-    }
-    static void chooseOnCard(forms::ComboBox* box, const QString& text)
-    {
-        box->setText(text);
-        box->Click.fire();
     }
     // The invoice grid's pop-up on `row`, with `item` chosen; the goods card when it opened.
     frmИнфтов* invoiceMenu(int row, const QString& item)

@@ -8,6 +8,11 @@ namespace {
 using support::TradingDay;
 using support::cur;
 using support::money;
+using support::choose;
+using support::chooseOnCard;
+using support::click;
+using support::clickCell;
+using support::type;
 
 TEST_F(TradingDay, ADeferredPurchaseEntersTheCashBookOnlyWhenPaid)
 {

@@ -6,6 +6,11 @@
 namespace {
 
 using support::money;
+using support::choose;
+using support::chooseOnCard;
+using support::click;
+using support::clickCell;
+using support::type;
 
 class WindowContext : public support::TradingDay {
 protected:

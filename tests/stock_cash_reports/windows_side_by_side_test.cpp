@@ -10,6 +10,7 @@
 #include "stock_cash_reports/cash_book_window.h"
 #include "stock_cash_reports/stock_taking_window.h"
 #include "support/builders.h"
+#include "support/user_input.h"
 #include "support/window_fixture.h"
 
 #include <QTest>
@@ -17,6 +18,10 @@
 namespace {
 
 using support::money;
+using support::choose;
+using support::click;
+using support::type;
+using support::clickCell;
 
 const QDate kCountDay(2004, 6, 3);
 
@@ -41,26 +46,6 @@ protected:
                                        .Цена = money("10"), .ЦенаР = money("14"), .Группа = "ОБУВЬ"});
     }
 
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    static void clickCell(forms::FlexGrid* g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QRect cell = g->cellRect(row, col);
-        ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << col << " not in view";
-        QTest::mouseClick(g->viewport(), button, {}, cell.center());
-    }
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
-    static void type(forms::TextBox* box, const QString& text)
-    {
-        click(box->lineEdit());
-        box->lineEdit()->selectAll();
-        box->lineEdit()->insert(text);
-    }
     static int rowOf(const forms::FlexGrid* g, const QString& name)
     {
         for (int r = 1; r < g->Rows(); ++r)

@@ -70,7 +70,7 @@ TEST_F(CardTest, CatalogueModeListsWarehousesAndSumsAllOfThem)
     EXPECT_FALSE(card->Label1->Visible());
     EXPECT_TRUE(card->Frame4->isEnabledTo(card->Frame2));
 
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     ASSERT_EQ(card->MSFТовар->Rows(), 2);
     EXPECT_EQ(card->MSFТовар->TextMatrix(1, 1), "Сапоги");
     EXPECT_EQ(card->MSFТовар->TextMatrix(1, 2), "7");
@@ -88,7 +88,7 @@ TEST_F(CardTest, GoodsListShowsTheInvoiceWarehouseOnlyAndAnEmptyListRefusesAPick
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "МАГАЗИН", .Кво = 2});
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Туфли", .Склад = "МАГАЗИН", .Кво = 4});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     ASSERT_EQ(card->MSFТовар->Rows(), 2);
     EXPECT_EQ(card->MSFТовар->TextMatrix(0, 1), "Наименование");
     EXPECT_EQ(card->MSFТовар->TextMatrix(0, 2), "Всего");
@@ -96,7 +96,7 @@ TEST_F(CardTest, GoodsListShowsTheInvoiceWarehouseOnlyAndAnEmptyListRefusesAPick
     EXPECT_EQ(card->MSFТовар->TextMatrix(1, 2), "5");
     EXPECT_EQ(card->MSFТовар->ColWidth(0), 0);
 
-    choose(card->Combo1, "ОДЕЖДА");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
     ASSERT_EQ(card->MSFТовар->Rows(), 2);
     EXPECT_EQ(card->MSFТовар->TextMatrix(1, 1), "");
     pick(card, 1);
@@ -113,7 +113,7 @@ TEST_F(CardTest, PickShowsTheItemWithItsNamedPriceAndEnablesAddOnlyAfterTheQuant
         db().execute("INSERT INTO \"Цены\" (\"Мкод\", \"Наименование\", \"Цена\") VALUES (?, ?, ?)",
                      {QString(code), QString::fromUtf8(name), money(price)});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
     EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
     EXPECT_TRUE(card->Frame2->isEnabled());
@@ -136,7 +136,7 @@ TEST_F(CardTest, PickShowsTheItemWithItsNamedPriceAndEnablesAddOnlyAfterTheQuant
     EXPECT_TRUE(card->Command7->isEnabled());
     EXPECT_EQ(card->Text8->Text(), "");
 
-    choose(card->Combo3, "Опт");
+    chooseOnCard(card->Combo3, "Опт");
     EXPECT_EQ(card->Text4->Text(), "12");
     card->Combo3->setText("Новая");
     card->Combo3->Click.fire();
@@ -150,7 +150,7 @@ TEST_F(CardTest, PickOfAnItemWithASizeGridLaysTheGridOut)
 {
     support::addStockRow(db(), {.Группа = "ОДЕЖДА", .Наименование = "Костюм", .Размерность = "R", .Сетка = "Костюмы"});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОДЕЖДА");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
     pick(card, 1);
     EXPECT_EQ(card->Label1->Caption(), "Размерная сетка: КОСТЮМЫ");
     EXPECT_EQ(card->Combo2->Text(), "Костюмы");
@@ -175,7 +175,7 @@ TEST_F(CardTest, StockViewShowsTheInvoiceWarehouseStockPerCell)
     support::addHistoryRow(db(), {.Номер = 1, .Рост = 1, .Размер = 2, .Кво = 5});
     support::addHistoryRow(db(), {.Номер = 2, .Рост = 1, .Размер = 2, .Кво = 2});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
     card->Check2->setValue(1);
     EXPECT_EQ(card->MSFРазмернаяСетка->TextMatrix(1, 2), "3");
@@ -205,7 +205,7 @@ TEST_F(CardTest, NewItemTakesTheNextCodeAndEndsWhenTheBoxIsCleared)
 {
     support::addStockRow(db(), {.Мкод = "41", .Группа = "ОБУВЬ", .Наименование = "Сапоги"});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     card->Check1->setValue(1);
     EXPECT_TRUE(messages.prompts().isEmpty());
     EXPECT_TRUE(Shared.IsNewGoods);
@@ -219,7 +219,7 @@ TEST_F(CardTest, NewItemTakesTheNextCodeAndEndsWhenTheBoxIsCleared)
     EXPECT_EQ(card->Combo2->ListCount(), 2);
 
     // Another group ends the new-item state.
-    choose(card->Combo1, "ОДЕЖДА");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
     EXPECT_EQ(card->Check1->Value(), 0);
     EXPECT_FALSE(Shared.IsNewGoods);
     EXPECT_TRUE(card->MSFТовар->isEnabled());
@@ -230,7 +230,7 @@ TEST_F(CardTest, CardFillingWithEmptyDictionaries)
     db().execute("DELETE FROM \"ЕдИзмерений\"");
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги"});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
     EXPECT_EQ(card->Combo4->Text(), "Введите ->>>");
     EXPECT_EQ(Shared.SelectedUnit, "Введите ->>>");
@@ -269,7 +269,7 @@ protected:
     frmИнфтов* startNewItem()
     {
         frmИнфтов* card = openCard();
-        choose(card->Combo1, "ОБУВЬ");
+        chooseOnCard(card->Combo1, "ОБУВЬ");
         card->Check1->setValue(1);
         card->Command1->Press();
         return card;
@@ -374,7 +374,7 @@ protected:
         CardTest::SetUp();
         support::addStockRow(db(), {.Группа = "ОДЕЖДА", .Наименование = "Костюм", .Размерность = "R", .Сетка = "Костюмы"});
         card = openCard();
-        choose(card->Combo1, "ОДЕЖДА");
+        chooseOnCard(card->Combo1, "ОДЕЖДА");
         pick(card, 1);
     }
     frmИнфтов* card = nullptr;
@@ -426,7 +426,7 @@ protected:
     frmИнфтов* cardOn(const QString& item, const QString& quantity, const QString& purchase, const QString& retail)
     {
         frmИнфтов* card = openCard();
-        choose(card->Combo1, "ОБУВЬ");
+        chooseOnCard(card->Combo1, "ОБУВЬ");
         const int row = rowOf(card, item);
         EXPECT_GT(row, 0);
         pick(card, row);
@@ -448,7 +448,7 @@ protected:
 TEST_F(LinePosting, PurchaseOfANewItemWritesTheLineCashStockAndPriceAndRedrawsTheInvoice)
 {
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     card->Check1->setValue(1);
     card->Text2->setText("Валенки");
     typeQuantity(card, "5");
@@ -577,7 +577,7 @@ TEST_F(LinePosting, NewItemWhoseNameTheGroupHoldsIsRefused)
 {
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .Склад = "МАГАЗИН", .Кво = 1});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     card->Check1->setValue(1);
     card->Text2->setText("САПОГИ");
     typeQuantity(card, "1");

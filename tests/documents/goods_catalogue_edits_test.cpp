@@ -30,7 +30,7 @@ protected:
         Shared.OperationMode = "Товар";
         Shared.MenuSection = "Сервис";
         card = openCard();
-        choose(card->Combo1, "ОБУВЬ");
+        chooseOnCard(card->Combo1, "ОБУВЬ");
         pick(card, rowOf(card, "Сапоги"));
     }
 

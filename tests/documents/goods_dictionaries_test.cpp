@@ -126,9 +126,9 @@ TEST_F(Dictionaries, RenamedUnitReachesEveryItemAsTyped)
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ", .Склад = "СКЛАД"});
     support::addStockRow(db(), {.Группа = "ОДЕЖДА", .Наименование = "Шуба", .ЕдИзм = "ШТ", .Склад = "МАГАЗИН"});
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Туфли", .ЕдИзм = "ПАРА"});
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, rowOf(card, "Сапоги"));
-    choose(card->Combo4, "ШТ");
+    chooseOnCard(card->Combo4, "ШТ");
     card->Combo4->setText("штучка");
     card->Command8->Press();
     EXPECT_EQ(messages.prompts(), QStringList{"Изменения внесены!"});
@@ -142,9 +142,9 @@ TEST_F(Dictionaries, RenamedUnitReachesEveryItemAsTyped)
 TEST_F(Dictionaries, UnitRenameRefusals)
 {
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ"});
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
-    choose(card->Combo4, "ШТ");
+    chooseOnCard(card->Combo4, "ШТ");
     const std::pair<const char*, const char*> cases[] = {
         {"ШТ", "Забыли изменить наименование единицы измерения! Операция не выполнена."},
         {"", "Так делать нельзя! Операция не выполнена."},
@@ -165,12 +165,12 @@ TEST_F(Dictionaries, UnitRenameOntoAUnitInUseIsRefusedAndACaseChangeIsNot)
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Туфли", .ЕдИзм = "ПАРА"});
     // A unit the goods use without a dictionary row.
     support::addStockRow(db(), {.Группа = "ОДЕЖДА", .Наименование = "Шуба", .ЕдИзм = "КОМПЛ"});
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, rowOf(card, "Сапоги"));
     const QString refused = QStringLiteral("Такая единица измерения уже существует! Введите другое наименование.");
     for (const char* typed : {"ПАРА", "пара", "компл"}) {
         messages.clear();
-        choose(card->Combo4, "ШТ");
+        chooseOnCard(card->Combo4, "ШТ");
         card->Combo4->setText(QString::fromUtf8(typed));
         card->Command8->Press();
         EXPECT_EQ(messages.prompts(), QStringList{refused}) << typed;
@@ -179,7 +179,7 @@ TEST_F(Dictionaries, UnitRenameOntoAUnitInUseIsRefusedAndACaseChangeIsNot)
         EXPECT_EQ(db().scalar("SELECT group_concat(\"ЕдИзм\", '/') FROM \"Товары\"").toString(), "ШТ/ПАРА/КОМПЛ");
     }
     messages.clear();
-    choose(card->Combo4, "ШТ");
+    chooseOnCard(card->Combo4, "ШТ");
     card->Combo4->setText("шт");
     card->Command8->Press();
     EXPECT_EQ(messages.prompts(), QStringList{"Изменения внесены!"});
@@ -190,9 +190,9 @@ TEST_F(Dictionaries, UnitRenameThatFailsHalfwayChangesNeitherTable)
 {
     support::addStockRow(db(), {.Группа = "ОБУВЬ", .Наименование = "Сапоги", .ЕдИзм = "ШТ"});
     db().execute("CREATE TRIGGER locked BEFORE UPDATE ON \"ЕдИзмерений\" BEGIN SELECT RAISE(ABORT, 'занято'); END");
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
-    choose(card->Combo4, "ШТ");
+    chooseOnCard(card->Combo4, "ШТ");
     card->Combo4->setText("шт");
     card->Command8->Press();
     ASSERT_EQ(messages.prompts().size(), 1);
@@ -270,7 +270,7 @@ TEST_F(PriceNames, DeletingANameNoItemHasSaysSo)
 
 TEST_F(PriceNames, DeleteRemovesTheNameFromEveryItemAfterOkOnly)
 {
-    choose(card->Combo3, "Опт");
+    chooseOnCard(card->Combo3, "Опт");
     messages.answer(forms::vbCancel);
     card->Command16->Press();
     EXPECT_EQ(messages.prompts(), QStringList{"Удалить цену?"});
@@ -299,7 +299,7 @@ TEST_F(PriceNames, PriceValueSavedOnAnInvoiceReachesTheLinesBetweenItsParties)
                                                        .Группа = "ОБУВЬ"});
     Shared.FromParty = "ПОСТАВЩИК";
     Shared.ToParty = "СКЛАД";
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, rowOf(card, "Сапоги"));
     for (auto [name, value, expected] :
          {std::tuple{"Розница", "120", QStringList{"7/Опт/12", "7/Розница/120", "8/Опт/20"}},
@@ -335,7 +335,7 @@ TEST_F(PriceNames, PriceValueSavedInTheCatalogueCodesEveryStockRowAndLeavesTheLi
     Shared.OperationMode = "Товар";
     Shared.MenuSection = "Сервис";
     card = openCard();
-    choose(card->Combo1, "ОБУВЬ");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, rowOf(card, "Валенки"));
     ASSERT_EQ(Shared.ItemCode, " 0");
     card->Combo3->setText("Розница");

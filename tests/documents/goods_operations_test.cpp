@@ -50,7 +50,7 @@ protected:
 
     void pickItem(const char* group, const char* item)
     {
-        choose(card->Combo1, QString::fromUtf8(group));
+        chooseOnCard(card->Combo1, QString::fromUtf8(group));
         pick(card, rowOf(card, QString::fromUtf8(item)));
         ASSERT_EQ(Shared.ItemName, QString::fromUtf8(item));
     }

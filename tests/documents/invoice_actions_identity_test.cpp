@@ -129,7 +129,7 @@ protected:
     // The card's item picked by its row, the quantity and prices typed, and "Добавить".
     void add(frmИнфтов* card, const QString& group, int row, const char* qty, const char* cost, const char* price)
     {
-        choose(card->Combo1, group);
+        chooseOnCard(card->Combo1, group);
         pick(card, row);
         typeQuantity(card, QString::fromUtf8(qty));
         card->Text3->setText(QString::fromUtf8(cost));

@@ -14,11 +14,14 @@
 #include "shell/navigation.h"
 #include "support/builders.h"
 #include "support/window_fixture.h"
+#include "support/user_input.h"
 
 #include <QApplication>
 #include <QTest>
 
 namespace {
+
+using support::choose;
 
 using support::money;
 
@@ -62,13 +65,6 @@ protected:
         return l;
     }
     // A choice from the list, as the user makes it.
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
     QPoint cellCentre(int row, int col) const { return w->MSFНакладная->cellRect(row, col).center(); }
     void click(int row, Qt::MouseButton button = Qt::LeftButton)
     {

@@ -82,7 +82,7 @@ protected:
         return forms::Show<frmИнфтов>();
     }
     // A user's choice in a combo box.
-    static void choose(forms::ComboBox* box, const QString& text)
+    static void chooseOnCard(forms::ComboBox* box, const QString& text)
     {
         box->setText(text);
         box->Click.fire();

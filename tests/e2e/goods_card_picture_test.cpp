@@ -27,7 +27,7 @@ TEST_F(GoodsCardPicture, CardLayoutKeepsEveryControlApartAndInsideItsFrame)
     support::addJournalLine(db(), {.Наименование = "Костюм", .Цена = money("2400"), .ЦенаР = money("3100"), .Группа = "ОДЕЖДА"});
     db().execute("INSERT INTO \"Цены\" (\"Мкод\", \"Наименование\", \"Цена\") VALUES ('1', 'Розница', ?)", {money("3100")});
     frmИнфтов* card = openCard();
-    choose(card->Combo1, "ОДЕЖДА");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
     pick(card, 1);
     typeQuantity(card, "3");
     typeCell(card, 1, 2, "1");

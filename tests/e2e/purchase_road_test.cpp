@@ -20,7 +20,6 @@ using support::money;
 using support::choose;
 using support::click;
 using support::type;
-using support::chooseOnCard;
 
 class PurchaseRoad : public support::CardTest {
 protected:

@@ -9,7 +9,6 @@ using support::TradingDay;
 using support::cur;
 using support::money;
 using support::choose;
-using support::chooseOnCard;
 using support::click;
 using support::clickCell;
 using support::type;

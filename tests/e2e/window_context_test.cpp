@@ -7,7 +7,6 @@ namespace {
 
 using support::money;
 using support::choose;
-using support::chooseOnCard;
 using support::click;
 using support::clickCell;
 using support::type;

@@ -22,6 +22,7 @@
 #include "stock_cash_reports/stock_taking_window.h"
 #include "support/builders.h"
 #include "support/window_fixture.h"
+#include "support/user_input.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -39,6 +40,8 @@
 #include <QToolButton>
 
 namespace {
+
+using support::choose;
 
 using support::money;
 
@@ -289,13 +292,6 @@ protected:
     static forms::Form* loaded(const QString& name)
     {
         return forms::Registry::instance().IsLoaded(name) ? forms::Registry::instance().Load(name) : nullptr;
-    }
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
     }
     static void chooseText(forms::ComboBox* box, const QString& text)
     {

@@ -11,12 +11,15 @@
 #include "support/builders.h"
 #include "support/fixtures.h"
 #include "support/xlsx_reader.h"
+#include "support/user_input.h"
 
 #include <QTest>
 
 #include <functional>
 
 namespace {
+
+using support::choose;
 
 using support::money;
 
@@ -71,13 +74,6 @@ protected:
         w = dynamic_cast<frmПрайс*>(r.Show(QStringLiteral("frmПрайс")));
         EXPECT_NE(w, nullptr);
         return w;
-    }
-    static void choose(forms::ComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
     }
     static void type(forms::ComboBox* box, const QString& text) { box->setEditText(text); }
     QStringList show(const QString& group = QStringLiteral("Все группы"), const QString& kind = QString())

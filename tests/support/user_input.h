@@ -35,11 +35,4 @@ inline void type(forms::TextBox* box, const QString& text)
     box->lineEdit()->insert(text);
 }
 
-// The goods card's boxes take a choice by its text and their Click.
-inline void chooseOnCard(forms::ComboBox* box, const QString& text)
-{
-    box->setText(text);
-    box->Click.fire();
-}
-
 } // namespace support

@@ -34,20 +34,14 @@ protected:
     void SetUp() override
     {
         CardTest::SetUp();
-        forms::Registry::instance().UnloadAll();
+        openWindowStage(frame, dir.path());
         // Other tests may leave stand-ins under the windows' names.
         support::registerRealWindows();
-        excel::setOutputFolder(dir.path());
         Shared.AccessFlag = codes::kAccessOn;
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
     }
     void TearDown() override
     {
-        forms::Registry::instance().UnloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
+        closeWindowStage();
         lifecycle::ResetLifecycle();
         CardTest::TearDown();
     }

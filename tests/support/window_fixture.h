@@ -33,22 +33,34 @@ inline void registerRealWindows()
     forms::registerForm<frmПрайс>();
 }
 
+// No window loaded, `frame` as the main frame, workbooks written into `folder`.
+inline void openWindowStage(QWidget& frame, const QString& folder)
+{
+    forms::Registry::instance().UnloadAll();
+    excel::setOutputFolder(folder);
+    frame.resize(1000, 700);
+    forms::Registry::instance().setMainFrame(&frame);
+}
+
+// Every window unloaded and gone, the main frame and the workbook folder given back.
+inline void closeWindowStage()
+{
+    forms::Registry::instance().UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    forms::Registry::instance().setMainFrame(nullptr);
+    excel::setOutputFolder(QString());
+}
+
 class WindowTest : public DbTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        forms::Registry::instance().UnloadAll();
-        excel::setOutputFolder(dir.path());
-        frame.resize(1000, 700);
-        forms::Registry::instance().setMainFrame(&frame);
+        openWindowStage(frame, dir.path());
     }
     void TearDown() override
     {
-        forms::Registry::instance().UnloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::Registry::instance().setMainFrame(nullptr);
-        excel::setOutputFolder(QString());
+        closeWindowStage();
         DbTest::TearDown();
     }
 

@@ -5,8 +5,6 @@
 #include "shared/codes.h"
 #include "shared/shared_variables.h"
 
-#include <sqlite3.h>
-
 #include <QSet>
 #include <QStringList>
 
@@ -118,11 +116,6 @@ std::vector<db::Value> SellingPriceNames()
 {
     // Read in key order and grouped here: grouping in the query sorts every price by its name.
     // The rows are stepped through without being taken, as most repeat a spelling already met.
-    sqlite3* handle = mainDb().handle();
-    sqlite3_stmt* st = nullptr;
-    const char sql[] = "SELECT \"Наименование\" FROM \"Цены\" ORDER BY \"Ключ\"";
-    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw db::Error(QString::fromUtf8(sqlite3_errmsg(handle)));
     struct NoCaseLess {
         bool operator()(const QString& a, const QString& b) const { return db::compareNoCase(a, b) < 0; }
     };
@@ -130,26 +123,21 @@ std::vector<db::Value> SellingPriceNames()
     QSet<QByteArray> spellings;
     std::set<QString, NoCaseLess> groups;
     bool unnamed = false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (!text) {
-            if (!unnamed)
-                names.emplace_back();
-            unnamed = true;
-            continue;
-        }
-        const QByteArray spelling = QByteArray::fromRawData(text, sqlite3_column_bytes(st, 0));
-        if (spellings.contains(spelling))
-            continue;
-        spellings.insert(QByteArray(spelling.constData(), spelling.size()));
-        const QString name = QString::fromUtf8(spelling);
-        if (groups.insert(name).second)
-            names.emplace_back(name);
-    }
-    const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(st);
-    if (!error.isEmpty())
-        throw db::Error(error);
+    mainDb().forEach(QStringLiteral("SELECT \"Наименование\" FROM \"Цены\" ORDER BY \"Ключ\""), {},
+                     [&](const db::RowView& row) {
+                         if (row.isNull(0)) {
+                             if (!unnamed)
+                                 names.emplace_back();
+                             unnamed = true;
+                             return;
+                         }
+                         const QByteArrayView spelling = row.utf8(0);
+                         if (spellings.contains(QByteArray::fromRawData(spelling.data(), spelling.size())))
+                             return;
+                         spellings.insert(spelling.toByteArray());
+                         const QString name = QString::fromUtf8(spelling);
+                         if (groups.insert(name).second)
+                             names.emplace_back(name);
+                     });
     return names;
 }

@@ -296,8 +296,23 @@ void frmКасса::Form_Load()
     Combo2->setWidth(Combo1->Width());
 }
 
+std::optional<std::pair<QDate, QDate>> frmКасса::BookPeriod() const
+{
+    if (PeriodCondition.params.size() != 2)
+        return std::nullopt;
+    return std::pair{PeriodCondition.params[0].toDate(), PeriodCondition.params[1].toDate()};
+}
+
 void frmКасса::loadBook()
 {
+    // The sums moved into the statement were read from the grids of the period they showed: under
+    // another period they would be added to sums of other days.
+    if (PeriodCondition.params != loadedPeriod_.params) {
+        ReportIncome = db::Money();
+        ReportExpense = db::Money();
+        List2->Clear();
+    }
+    loadedPeriod_ = PeriodCondition;
     Shared.SqlFilter = PeriodCondition;
     LoadCashBook();
 }

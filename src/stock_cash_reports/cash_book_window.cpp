@@ -326,9 +326,13 @@ void frmКасса::saveEntry(const Side& side)
         MsgBox(side.refusal, vbCritical);
         return;
     }
+    // While an entry is changed, only its own side's button writes it; the other side's "Добавить"
+    // adds an entry of that side, and the change stays open.
+    const bool changing = Shared.EditMode && side.code == sideOfChange_;
+    const Side otherSide = side.code == codes::kCashIncome ? expense() : income();
     Shared.CashArticle = side.combo->Text();
     Shared.ItemName = side.subject->Text();
-    const bool keepStoredSum = Shared.EditMode && side.amount->Text() == shownSumOfChange_;
+    const bool keepStoredSum = changing && side.amount->Text() == shownSumOfChange_;
     try {
         Shared.Amount = keepStoredSum ? db::Money() : readAmount(side.amount->Text());
     } catch (const db::ConversionError&) {
@@ -337,7 +341,7 @@ void frmКасса::saveEntry(const Side& side)
     }
     Shared.DocumentDate = DTPicker1->Value();
 
-    if (Shared.EditMode) {
+    if (changing) {
         db::Connection& c = mainDb();
         db::Transaction tx(c);
         QString sql = QStringLiteral("UPDATE \"Касса\" SET \"Дата\" = ?, \"Статья\" = ?, \"Предмет\" = ?");
@@ -363,6 +367,7 @@ void frmКасса::saveEntry(const Side& side)
         Command2->setCaption(QStringLiteral("Добавить"));
         Shared.EditMode = false;
         shownSumOfChange_.clear();
+        sideOfChange_.clear();
     } else {
         if (Shared.Amount.isZero()) {
             MsgBox(QStringLiteral("Забыли ввести сумму. Запись не произведена!"), vbCritical);
@@ -374,6 +379,8 @@ void frmКасса::saveEntry(const Side& side)
         PostCashEntry();
     }
 
+    // The group typed for a change still open stays in its box through the reload.
+    const QString groupOfChange = otherSide.combo->Text();
     PeriodCondition.clear();
     loadBook();
     side.grid->setTopRow(side.grid->Rows() - 1);
@@ -383,6 +390,10 @@ void frmКасса::saveEntry(const Side& side)
     setStatusText(QStringLiteral("Данные загружены"));
     side.subject->setText(QString());
     side.amount->setText(QString());
+    if (Shared.EditMode) {
+        otherSide.combo->setText(groupOfChange);
+        return;
+    }
     Label11->setCaption(QStringLiteral("Период с: "));
     Label12->show();
 }
@@ -398,6 +409,7 @@ void frmКасса::refuseChangeOfDeletedEntry()
                 amount->setText(shown->toPlainString().replace(QChar(','), QChar('.')));
     Shared.EditMode = false;
     shownSumOfChange_.clear();
+    sideOfChange_.clear();
     DTPicker2->show();
     Command1->setCaption(QStringLiteral("Добавить"));
     Command2->setCaption(QStringLiteral("Добавить"));
@@ -478,6 +490,7 @@ void frmКасса::startChange()
     Label11->setCaption(QStringLiteral("ИЗМЕНИТЬ:"));
     Label12->hide();
     const Side s = Shared.CashCode == codes::kCashIncome ? income() : expense();
+    sideOfChange_ = s.code;
     s.add->setCaption(QStringLiteral("Изменить"));
     s.subject->setText(MSFlexGrid3->TextMatrix(row, 2));
     shownSumOfChange_ = MSFlexGrid3->TextMatrix(row, 3);

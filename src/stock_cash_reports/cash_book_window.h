@@ -144,6 +144,8 @@ private:
 
     // The sum shown in the amount box when a change started: left as stored when kept.
     QString shownSumOfChange_;
+    // The side of the entry being changed: only its button writes the change.
+    QString sideOfChange_;
     // The period the group grids were last loaded for; the statement's sums are read under it.
     SqlCondition loadedPeriod_;
     // The period of the statement last shown, and the pickers that hand it to the workbook.

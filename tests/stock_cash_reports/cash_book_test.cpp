@@ -335,24 +335,50 @@ TEST_F(CashBookWindowTest, ChangingAnEntryDeletedMeanwhileIsRefusedAndKeepsWhatW
     }
 }
 
-TEST_F(CashBookWindowTest, ChangeSavedFromTheOtherSideTakesItsBoxesButKeepsTheSideCode)
+TEST_F(CashBookWindowTest, DuringAChangeTheOtherSideAddsItsOwnEntryAndOnlyTheChangeWritesTheEntry)
 {
-    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("10"), .Предмет = "Старый"});
+    entry({.Дата = QDate(2004, 6, 1), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("100"), .Предмет = "Старый"});
     open();
     rightClick(w->MSFlexGrid1, 1);
     menus.choose("mnuИзменить");
     click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    ASSERT_TRUE(Shared.EditMode);
+    w->Combo1->setText("Выручка");
     w->DTPicker1->setValue(QDate(2004, 6, 3));
-    // The expense side with its prompt refuses and the change goes on.
+    // The expense side with its prompt refuses, and the change goes on.
     w->Command2->Press();
     EXPECT_EQ(boxes.prompts(), QStringList{"Не определена группа расходов. Запись не произведена!"});
     EXPECT_TRUE(Shared.EditMode);
+
+    // The expense side's "Добавить" adds an expense; the income entry is not touched.
     w->Combo2->setText("Аренда");
-    w->Text4->setText("Новый");
-    w->Text5->setText("20");
+    w->Text4->setText("Офис");
+    w->Text5->setText("500");
     w->Command2->Press();
-    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Аренда|20|Ф|Новый|0"});
+    EXPECT_EQ(stored(), (QStringList{"2004-06-01|Д|Выручка|100|Ф|Старый|0", "2004-06-03|К|Аренда|500|Ф|Офис|0"}));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 1), "Аренда");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 2), cur("100"));
+    // The change is still open, with what was typed for it.
+    EXPECT_TRUE(Shared.EditMode);
+    EXPECT_EQ(w->Label11->Caption(), "ИЗМЕНИТЬ:");
+    EXPECT_FALSE(w->DTPicker2->Visible());
+    EXPECT_EQ(w->Command1->Caption(), "Изменить");
+    EXPECT_EQ(w->Command2->Caption(), "Добавить");
+    EXPECT_EQ(w->Combo1->Text(), "Выручка");
+    EXPECT_EQ(w->Text2->Text(), "Старый");
+    EXPECT_EQ(w->Text3->Text(), cur("100"));
+    EXPECT_EQ(w->Text4->Text(), "");
+
+    // Its own side's button writes the change.
+    w->Text2->setText("Новый");
+    w->Text3->setText("120");
+    w->Command1->Press();
+    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Выручка|120|Ф|Новый|0", "2004-06-03|К|Аренда|500|Ф|Офис|0"}));
     EXPECT_FALSE(Shared.EditMode);
+    EXPECT_EQ(w->Command1->Caption(), "Добавить");
+    EXPECT_EQ(w->Label11->Caption(), "Период с: ");
+    EXPECT_TRUE(w->DTPicker2->Visible());
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(CashBookWindowTest, DeletingAnEntryAsksFirstAndRefreshesTheList)

@@ -46,8 +46,17 @@ QPixmap groupButtonPicture(bool rename)
     return p;
 }
 
-// A typed amount: the leading number of the text, as a currency value.
-db::Money readAmount(const QString& text) { return db::CCur(db::Val(text)); }
+// A typed amount, read as every amount box of the program reads one: the Russian comma or a
+// point, digit groups, the currency sign of a shown sum ("1 234,56 ₽"). A text without a digit
+// reads 0; one with digits that is no amount gives nothing. Too large a sum raises ConversionError.
+std::optional<db::Money> readAmount(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return db::Money();
+    if (!db::IsNumeric(text))
+        return std::nullopt;
+    return db::CCur(text);
+}
 
 // Keeps the operation mode of another window away from an entry typed here.
 class ModeAside {
@@ -334,7 +343,13 @@ void frmКасса::saveEntry(const Side& side)
     Shared.ItemName = side.subject->Text();
     const bool keepStoredSum = changing && side.amount->Text() == shownSumOfChange_;
     try {
-        Shared.Amount = keepStoredSum ? db::Money() : readAmount(side.amount->Text());
+        const std::optional<db::Money> typed = keepStoredSum ? db::Money() : readAmount(side.amount->Text());
+        if (!typed) {
+            MsgBox(QStringLiteral("Сумма введена с ошибкой: введите число, например 1500,50. Запись не произведена!"),
+                   vbCritical);
+            return;
+        }
+        Shared.Amount = *typed;
     } catch (const db::ConversionError&) {
         MsgBox(QStringLiteral("Слишком большая сумма. Запись не произведена!"), vbCritical);
         return;
@@ -399,14 +414,10 @@ void frmКасса::saveEntry(const Side& side)
 }
 
 // The entry went while its change was pending (its group deleted, say): the change ends, and what
-// was typed stays in the boxes, its shown sum in a form "Добавить" reads back.
+// was typed stays in the boxes, for "Добавить" to store anew.
 void frmКасса::refuseChangeOfDeletedEntry()
 {
     MsgBox(QStringLiteral("Запись уже удалена. Изменение не произведено! Добавьте её заново."), vbCritical);
-    if (const std::optional<db::Money> shown = db::Money::parse(shownSumOfChange_))
-        for (TextBox* amount : {Text3, Text5})
-            if (amount->Text() == shownSumOfChange_)
-                amount->setText(shown->toPlainString().replace(QChar(','), QChar('.')));
     Shared.EditMode = false;
     shownSumOfChange_.clear();
     sideOfChange_.clear();

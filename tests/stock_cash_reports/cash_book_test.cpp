@@ -100,7 +100,7 @@ TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)
     EXPECT_EQ(items(w->Combo1), QStringList{"Проценты"});
     EXPECT_EQ(w->Combo1->Text(), "Определите группу дохода");
 
-    // A comma ends the number; the group is listed once however many entries it has.
+    // The Russian comma reads as the decimal point; the group is listed once however many entries it has.
     pick(w->Combo1, "Проценты");
     w->Text2->setText("");
     w->Text3->setText("1500,50");
@@ -108,12 +108,14 @@ TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)
     w->Combo2->setText("");
     w->Text5->setText("7");
     w->Command2->Press();
-    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Проценты|1500,5|Ф|Вклад|0", "2004-06-03|Д|Проценты|1500|Ф||0",
+    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Проценты|1500,5|Ф|Вклад|0", "2004-06-03|Д|Проценты|1500,5|Ф||0",
                                      "2004-06-03|К||7|Ф||0"}));
     EXPECT_EQ(items(w->Combo1), QStringList{"Проценты"});
     EXPECT_EQ(items(w->Combo2), QStringList{""});
     EXPECT_TRUE(boxes.shown().empty());
 }
+
+const char* const kBadAmount = "Сумма введена с ошибкой: введите число, например 1500,50. Запись не произведена!";
 
 TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
 {
@@ -128,7 +130,11 @@ TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
         {false, nullptr, "10", "Не определена группа расходов. Запись не произведена!"},
         {true, "Проценты", "", "Забыли ввести сумму. Запись не произведена!"},
         {false, "Аренда", "сто", "Забыли ввести сумму. Запись не произведена!"},
-        {false, "Аренда", "0,99", "Забыли ввести сумму. Запись не произведена!"},
+        {false, "Аренда", "0,00", "Забыли ввести сумму. Запись не произведена!"},
+        {true, "Проценты", "12abc", kBadAmount},
+        {false, "Аренда", "1.500,50", kBadAmount},
+        {false, "Аренда", "1 500 руб", kBadAmount},
+        {true, "Проценты", "99999999999999999", "Слишком большая сумма. Запись не произведена!"},
     };
     open();
     for (const Case& c : cases) {
@@ -150,6 +156,60 @@ TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
         EXPECT_EQ(subject->Text(), "Предмет");
     }
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// Amounts as the other amount boxes take them, and as the window itself shows a sum (its group
+// separator and the blank before the sign are no-break spaces), typed, pasted or edited back.
+TEST_F(CashBookWindowTest, AmountsAreBookedAsTypedInTheWindowsOwnFormat)
+{
+    const struct {
+        QString typed;
+        const char* stored;
+    } cases[] = {
+        {"1 500,50", "1500,5"},
+        {"12,50", "12,5"},
+        {QStringLiteral("1\u00A0234,56\u00A0₽"), "1234,56"},
+        {"1500.50", "1500,5"},
+        {" 7 ", "7"},
+        {"-3,25", "-3,25"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        db().execute("DELETE FROM Касса");
+        w->DTPicker1->setValue(QDate(2004, 6, 3));
+        w->Combo2->setText("Аренда");
+        w->Text5->setText(c.typed);
+        w->Command2->Press();
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("2004-06-03|К|Аренда|%1|Ф||0").arg(c.stored)});
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('|').toStdString();
+
+    // A change: the shown sum edited is booked as edited; a text that is no amount is refused,
+    // nothing is written and the change stays open.
+    db().execute("DELETE FROM Касса");
+    entry({.Дата = QDate(2004, 6, 3), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("1234,56"), .Предмет = "Касса"});
+    open();
+    rightClick(w->MSFlexGrid1, 1);
+    menus.choose("mnuИзменить");
+    click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    ASSERT_EQ(w->Text3->Text(), cur("1234,56"));
+    w->Combo1->setText("Выручка");
+    w->Text3->setText(w->Text3->Text().replace("1\u00A0234", "1\u00A0334"));
+    w->Command1->Press();
+    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Выручка|1334,56|Ф|Касса|0"});
+
+    rightClick(w->MSFlexGrid1, 1);
+    menus.choose("mnuИзменить");
+    click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    w->Combo1->setText("Выручка");
+    w->Text3->setText("1 334,56 руб");
+    w->Command1->Press();
+    EXPECT_EQ(boxes.prompts(), QStringList{kBadAmount});
+    EXPECT_EQ(boxes.shown().back().style, forms::vbCritical);
+    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Выручка|1334,56|Ф|Касса|0"});
+    EXPECT_TRUE(Shared.EditMode);
+    EXPECT_EQ(w->Text3->Text(), "1 334,56 руб");
 }
 
 TEST_F(CashBookWindowTest, NewSubjectEmptiesTheAmountOfItsSide)

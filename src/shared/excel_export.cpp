@@ -217,9 +217,12 @@ void WriteExcelTitle()
         Shared.ExcelLastColumn = g.Cols() - 2;
     }
     if (section == QStringLiteral("Касса")) {
+        // Handed no dates, the statement covers every day of the book.
+        const bool allDates = !pickedDate(Shared.FromControl).isValid() && !pickedDate(Shared.ToControl).isValid();
         sheet.Cells(1, 1).setValue(QStringLiteral("Отчет о прибылях и убытках"));
-        sheet.Cells(2, 1).setValue(periodText());
-        nameDocument(QStringLiteral("Отчет о прибылях и убытках") + periodName());
+        sheet.Cells(2, 1).setValue(allDates ? QStringLiteral("Отчетный период: все даты") : periodText());
+        nameDocument(QStringLiteral("Отчет о прибылях и убытках")
+                     + (allDates ? QStringLiteral(" за все даты") : periodName()));
         set(4, 130);
     }
     // No title: the headings go to the top of the sheet.

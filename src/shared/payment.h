@@ -1,7 +1,8 @@
 #pragma once
 // Payment of invoice lines posted with deferred payment: the journal line and its cash entry
 // turn paid on the payment date of the invoice window, so the money enters the cash book on
-// that day. Each payment is one transaction.
+// that day; a deferred line whose cash entry is gone (its group deleted in the cash book) gets a
+// new one, paid. Each payment is one transaction.
 
 #include <QDate>
 #include <QObject>

@@ -46,8 +46,17 @@ QPixmap groupButtonPicture(bool rename)
     return p;
 }
 
-// A typed amount: the leading number of the text, as a currency value.
-db::Money readAmount(const QString& text) { return db::CCur(db::Val(text)); }
+// A typed amount, read as every amount box of the program reads one: the Russian comma or a
+// point, digit groups, the currency sign of a shown sum ("1 234,56 ₽"). A text without a digit
+// reads 0; one with digits that is no amount gives nothing. Too large a sum raises ConversionError.
+std::optional<db::Money> readAmount(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return db::Money();
+    if (!db::IsNumeric(text))
+        return std::nullopt;
+    return db::CCur(text);
+}
 
 // Keeps the operation mode of another window away from an entry typed here.
 class ModeAside {
@@ -296,8 +305,23 @@ void frmКасса::Form_Load()
     Combo2->setWidth(Combo1->Width());
 }
 
+std::optional<std::pair<QDate, QDate>> frmКасса::BookPeriod() const
+{
+    if (PeriodCondition.params.size() != 2)
+        return std::nullopt;
+    return std::pair{PeriodCondition.params[0].toDate(), PeriodCondition.params[1].toDate()};
+}
+
 void frmКасса::loadBook()
 {
+    // The sums moved into the statement were read from the grids of the period they showed: under
+    // another period they would be added to sums of other days.
+    if (PeriodCondition.params != loadedPeriod_.params) {
+        ReportIncome = db::Money();
+        ReportExpense = db::Money();
+        List2->Clear();
+    }
+    loadedPeriod_ = PeriodCondition;
     Shared.SqlFilter = PeriodCondition;
     LoadCashBook();
 }
@@ -311,18 +335,28 @@ void frmКасса::saveEntry(const Side& side)
         MsgBox(side.refusal, vbCritical);
         return;
     }
+    // While an entry is changed, only its own side's button writes it; the other side's "Добавить"
+    // adds an entry of that side, and the change stays open.
+    const bool changing = Shared.EditMode && side.code == sideOfChange_;
+    const Side otherSide = side.code == codes::kCashIncome ? expense() : income();
     Shared.CashArticle = side.combo->Text();
     Shared.ItemName = side.subject->Text();
-    const bool keepStoredSum = Shared.EditMode && side.amount->Text() == shownSumOfChange_;
+    const bool keepStoredSum = changing && side.amount->Text() == shownSumOfChange_;
     try {
-        Shared.Amount = keepStoredSum ? db::Money() : readAmount(side.amount->Text());
+        const std::optional<db::Money> typed = keepStoredSum ? db::Money() : readAmount(side.amount->Text());
+        if (!typed) {
+            MsgBox(QStringLiteral("Сумма введена с ошибкой: введите число, например 1500,50. Запись не произведена!"),
+                   vbCritical);
+            return;
+        }
+        Shared.Amount = *typed;
     } catch (const db::ConversionError&) {
         MsgBox(QStringLiteral("Слишком большая сумма. Запись не произведена!"), vbCritical);
         return;
     }
     Shared.DocumentDate = DTPicker1->Value();
 
-    if (Shared.EditMode) {
+    if (changing) {
         db::Connection& c = mainDb();
         db::Transaction tx(c);
         QString sql = QStringLiteral("UPDATE \"Касса\" SET \"Дата\" = ?, \"Статья\" = ?, \"Предмет\" = ?");
@@ -348,6 +382,7 @@ void frmКасса::saveEntry(const Side& side)
         Command2->setCaption(QStringLiteral("Добавить"));
         Shared.EditMode = false;
         shownSumOfChange_.clear();
+        sideOfChange_.clear();
     } else {
         if (Shared.Amount.isZero()) {
             MsgBox(QStringLiteral("Забыли ввести сумму. Запись не произведена!"), vbCritical);
@@ -359,6 +394,8 @@ void frmКасса::saveEntry(const Side& side)
         PostCashEntry();
     }
 
+    // The group typed for a change still open stays in its box through the reload.
+    const QString groupOfChange = otherSide.combo->Text();
     PeriodCondition.clear();
     loadBook();
     side.grid->setTopRow(side.grid->Rows() - 1);
@@ -368,21 +405,22 @@ void frmКасса::saveEntry(const Side& side)
     setStatusText(QStringLiteral("Данные загружены"));
     side.subject->setText(QString());
     side.amount->setText(QString());
+    if (Shared.EditMode) {
+        otherSide.combo->setText(groupOfChange);
+        return;
+    }
     Label11->setCaption(QStringLiteral("Период с: "));
     Label12->show();
 }
 
 // The entry went while its change was pending (its group deleted, say): the change ends, and what
-// was typed stays in the boxes, its shown sum in a form "Добавить" reads back.
+// was typed stays in the boxes, for "Добавить" to store anew.
 void frmКасса::refuseChangeOfDeletedEntry()
 {
     MsgBox(QStringLiteral("Запись уже удалена. Изменение не произведено! Добавьте её заново."), vbCritical);
-    if (const std::optional<db::Money> shown = db::Money::parse(shownSumOfChange_))
-        for (TextBox* amount : {Text3, Text5})
-            if (amount->Text() == shownSumOfChange_)
-                amount->setText(shown->toPlainString().replace(QChar(','), QChar('.')));
     Shared.EditMode = false;
     shownSumOfChange_.clear();
+    sideOfChange_.clear();
     DTPicker2->show();
     Command1->setCaption(QStringLiteral("Добавить"));
     Command2->setCaption(QStringLiteral("Добавить"));
@@ -463,6 +501,7 @@ void frmКасса::startChange()
     Label11->setCaption(QStringLiteral("ИЗМЕНИТЬ:"));
     Label12->hide();
     const Side s = Shared.CashCode == codes::kCashIncome ? income() : expense();
+    sideOfChange_ = s.code;
     s.add->setCaption(QStringLiteral("Изменить"));
     s.subject->setText(MSFlexGrid3->TextMatrix(row, 2));
     shownSumOfChange_ = MSFlexGrid3->TextMatrix(row, 3);

@@ -10,6 +10,8 @@
 #include "platform/forms/popup_menu.h"
 #include "shared/shared_variables.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class frmКасса : public forms::Form {
@@ -83,6 +85,8 @@ public:
     db::Money ReportExpense;
     // The period applied with "Посмотреть", or none.
     SqlCondition PeriodCondition;
+    // The days of PeriodCondition; none when the book sums all dates.
+    std::optional<std::pair<QDate, QDate>> BookPeriod() const;
 
     // Groups (the entries list, renaming, deletion and the group lists).
     void ShowGroupEntries();
@@ -140,4 +144,12 @@ private:
 
     // The sum shown in the amount box when a change started: left as stored when kept.
     QString shownSumOfChange_;
+    // The side of the entry being changed: only its button writes the change.
+    QString sideOfChange_;
+    // The period the group grids were last loaded for; the statement's sums are read under it.
+    SqlCondition loadedPeriod_;
+    // The period of the statement last shown, and the pickers that hand it to the workbook.
+    std::optional<std::pair<QDate, QDate>> statementPeriod_;
+    forms::DatePicker* statementFrom_;
+    forms::DatePicker* statementTo_;
 };

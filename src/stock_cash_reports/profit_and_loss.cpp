@@ -118,6 +118,12 @@ void frmКасса::buildProfitAndLossFrame()
     MSFОтчет->setCols(3);
     MSFОтчет->setColAlignment(2, flexAlignRightCenter);
 
+    // The statement's own period, handed to the workbook; never shown.
+    statementFrom_ = new DatePicker(this);
+    statementTo_ = new DatePicker(this);
+    statementFrom_->hide();
+    statementTo_->hide();
+
     // The caption is long for the button: it stands in two lines.
     Command9 = named(new CommandButton(this), "Command9");
     Command9->setCaption(QStringLiteral("Сформировать отчет\nо прибылях/убытках"));
@@ -263,8 +269,12 @@ void frmКасса::showStatement()
         Shared.RevisionLossTotal,
         Shared.RevisionGainTotal,
     };
+    // The income and expense are those of the period the book shows; the stock-taking results
+    // are of all dates, which their rows say when the book shows a period.
+    statementPeriod_ = BookPeriod();
     for (int r = 1; r <= 7; ++r) {
-        MSFОтчет->setTextMatrix(r, 1, cashbook::kStatementRows[r - 1]);
+        const bool allDates = r >= 6 && statementPeriod_;
+        MSFОтчет->setTextMatrix(r, 1, cashbook::kStatementRows[r - 1] + (allDates ? cashbook::kAllDatesNote : QString()));
         MSFОтчет->setTextMatrix(r, 2, FormatCurrency(values[r - 1]));
     }
     Shared.Amount = db::Money();
@@ -280,9 +290,17 @@ void frmКасса::exportStatement()
     const KeepOperationContext others;
     Shared.ReportKind.clear();
     Shared.OperationMode.clear();
+    // The heading names the days the figures were summed over: those of the statement shown, or
+    // of the book as it stands when the grid holds none; no dates for all dates.
+    const bool shown = !MSFОтчет->TextMatrix(1, 1).isEmpty();
+    const auto period = shown ? statementPeriod_ : BookPeriod();
+    if (period) {
+        statementFrom_->setValue(period->first);
+        statementTo_->setValue(period->second);
+    }
     Shared.CurrentControl = MSFОтчет;
-    Shared.FromControl = DTPicker1;
-    Shared.ToControl = DTPicker2;
+    Shared.FromControl = period ? statementFrom_ : nullptr;
+    Shared.ToControl = period ? statementTo_ : nullptr;
     ExportGridToExcelUnder(modes::kSectionCash);
 }
 

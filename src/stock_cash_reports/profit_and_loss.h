@@ -18,4 +18,7 @@ inline const std::array<QString, 7> kStatementRows = {
     QStringLiteral("Доходы по ревизии составили"),
 };
 
+// Added to the stock-taking rows when the book shows a period: their sums are of all dates.
+inline const QString kAllDatesNote = QStringLiteral(" (за все даты)");
+
 } // namespace cashbook

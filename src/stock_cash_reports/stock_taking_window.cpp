@@ -9,6 +9,7 @@
 #include "shared/codes.h"
 #include "shared/list_fillers.h"
 #include "shared/lookups.h"
+#include "shared/modes.h"
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
@@ -131,7 +132,8 @@ frmОстатки::frmОстатки()
     Command1->Click += [this] { Command1_Click(); };
     Command4->Click += [this] { Command4_Click(); };
     Command2->Click += [this] { showHelp(kPeriodHelp); };
-    Command3->Click += [this] { showHelp(Shared.OperationMode); };
+    // The window's own operation, whatever mode another window has set since it opened.
+    Command3->Click += [this] { showHelp(modes::kStockTaking); };
     MSFПериод->MouseDown += [this](int button, int, double, double) { MSFПериод_MouseDown(button); };
 
     MSFlexGrid1->KeyDown += [this](int& key, int) { MSFlexGrid1_KeyDown(key); };
@@ -380,13 +382,15 @@ void frmОстатки::MSFlexGrid1_KeyDown(int& key)
         sizedRow_ = row;
         ShowRevisionSizeGrids();
         MSFlexGrid2->setFocus(Qt::OtherFocusReason);
-    } else {
-        const std::optional<int> difference = revision::PostCountedRemain(
-            g->TextMatrix(row, 0).trimmed().toLongLong(), EnteredRemain, DTPicker1->Value());
-        if (!difference)
-            return;
-        RemainDifference = *difference;
+        // Nothing is posted until the sizes add up: the cell is marked then.
+        Shared.RevisionCellText.clear();
+        return;
     }
+    const std::optional<int> difference = revision::PostCountedRemain(
+        g->TextMatrix(row, 0).trimmed().toLongLong(), EnteredRemain, DTPicker1->Value());
+    if (!difference)
+        return;
+    RemainDifference = *difference;
     Shared.RevisionCellText.clear();
     g->setCellBackColor(kEnteredCell);
 }
@@ -540,8 +544,8 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
 
     if (total != EnteredRemain) {
         MsgBox(QStringLiteral("Количество товара в размерной сетке не соответствует ")
-                   + QStringLiteral("веденному остатку. Запись размеров не произведена, а ")
-                   + QStringLiteral("новый остаток введен!"),
+                   + QStringLiteral("веденному остатку. Запись размеров не произведена, и ")
+                   + QStringLiteral("новый остаток не введен!"),
                vbCritical);
         const revision::RevisionModeScope mode;
         Shared.CurrentControl = g;
@@ -561,8 +565,10 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
     const std::optional<int> difference =
         revision::PostCountedRemain(MSFlexGrid1->TextMatrix(sizedRow_, 0).trimmed().toLongLong(), EnteredRemain,
                                     DTPicker1->Value(), MSFlexGrid2, MSFСтарыеРазмеры);
-    if (difference)
+    if (difference) {
         RemainDifference = *difference;
+        MSFlexGrid1->setCellBackColorAt(sizedRow_, kNewRemainCol, kEnteredCell);
+    }
     EnteredRemain = 0;
     Shared.SizeGridTotal = 0;
     Shared.SizeCellText.clear();

@@ -564,6 +564,7 @@ TEST_F(Exports, StatementHidesTheKeyColumnAndKeepsItsTitleOnASecondExport)
     frmКасса* w = forms::Show<frmКасса>();
     w->DTPicker1->setValue(QDate(2004, 6, 1));
     w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command3->Press();
     w->Command9->Press();
     w->Command11->Press();
     w->Command18->Press();

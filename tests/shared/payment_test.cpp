@@ -8,6 +8,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
+#include "stock_cash_reports/cash_book_window.h"
 #include "support/builders.h"
 #include "support/fixtures.h"
 
@@ -314,6 +315,114 @@ TEST_F(DeferredPurchase, PostedThroughTheGoodsCardAndPaidLineByLineThenWhole)
               (QStringList{"1 Ф 2004-06-12", "2 Ф 2004-06-10"}));
     EXPECT_EQ(w->MSFНакладная->TextMatrix(1, 7), QStringLiteral("Да"));
     EXPECT_EQ(w->MSFНакладная->TextMatrix(2, 7), QStringLiteral("Да"));
+}
+
+// A debt whose cash group was deleted in the cash book ("its unpaid entries go with it"): paying it
+// books the money anew, under the group its posting gave it, on the payment day.
+class PaymentOfALostEntry : public support::DbTest {
+protected:
+    void TearDown() override
+    {
+        forms::Registry::instance().UnloadAll();
+        DbTest::TearDown();
+    }
+    QStringList rows(const char* sql)
+    {
+        QStringList l;
+        const db::Recordset rs = db().query(QString::fromUtf8(sql));
+        for (const auto& r : rs.rows()) {
+            QStringList fields;
+            for (const db::Value& v : r)
+                fields << (v.isNull() ? QStringLiteral("-") : v.toString());
+            l << fields.join(' ');
+        }
+        return l;
+    }
+
+    forms::MessageScript messages;
+    forms::PopupScript menus;
+};
+
+TEST_F(PaymentOfALostEntry, IsBookedAnewUnderItsGroupOnThePaymentDay)
+{
+    struct Case {
+        const char* name;
+        const char* kind;  // Отчет.Вид
+        const char* info;  // Отчет.Инфо
+        const char* side;
+        const char* group;
+        const char* menuItem;
+        const char* sum;   // the money of the line, as its posting booked it
+    };
+    const Case cases[] = {
+        {"sale paid whole", "Продажа", "Ничего", "Д", "Выручка", "mnuОплатитьНакладную", "300"},
+        {"sale paid by line", "Продажа", "Ничего", "Д", "Выручка", "mnuОплатить", "300"},
+        {"purchase paid whole", "Закупка", "Ничего", "К", "Закупка", "mnuОплатитьНакладную", "200"},
+        {"return to the supplier", "Продажа", "Возврат поставщику", "Д", "Выручка", "mnuОплатить", "200"},
+        {"return from a buyer", "Закупка", "Возврат от покупателя", "К", "Закупка", "mnuОплатить", "300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Registry::instance().UnloadAll();
+        for (const char* table : {"Отчет", "Касса", "Товары"})
+            db().execute(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(table)));
+        messages.clear();
+        // 2 × 150 sold (or 2 × 100 bought) with deferred payment, on 3 June.
+        support::addJournalLine(db(), {.Строка = 1, .Инфо = c.info, .Вид = c.kind, .Откого = "Склад",
+                                       .Кому = "Бета", .Номер = 1, .Дата = kJune3, .ФормаОп = "О",
+                                       .Наименование = "Сапоги", .Кво = 2, .Цена = money("100"),
+                                       .ЦенаР = money("150")});
+        support::addCashEntry(db(), {.Дата = kJune3, .КодОп = c.side, .Статья = c.group, .Сумма = money(c.sum),
+                                     .ФормаОп = "О", .Предмет = "Сапоги", .Ключ = 1});
+        const int stock = support::addStockRow(db(), {.Наименование = "Сапоги", .Склад = "Склад", .Кво = 5});
+
+        // The group deleted in the cash book.
+        frmКасса* book = forms::Show<frmКасса>();
+        (QString::fromUtf8(c.side) == "Д" ? book->Combo1 : book->Combo2)->setText(QString::fromUtf8(c.group));
+        messages.answer(forms::vbOK);
+        (QString::fromUtf8(c.side) == "Д" ? book->Command6 : book->Command8)->Press();
+        ASSERT_TRUE(rows("SELECT * FROM Касса").isEmpty());
+
+        // The debt paid on 10 June from the invoice window.
+        registerInvoiceWindow();
+        Shared.OperationMode = Shared.OperationKind = QString::fromUtf8(c.kind);
+        Shared.InvoiceKindWord = QStringLiteral("РАСХОДНАЯ");
+        Shared.MenuSection = QStringLiteral("Сервис");
+        Shared.DocumentNumber = 1;
+        auto* invoice = forms::Show<frmНакладные>();
+        invoice->DTPicker2->setValue(kJune10);
+        QTest::mouseClick(invoice->MSFНакладная->viewport(), Qt::LeftButton, {},
+                          invoice->MSFНакладная->cellRect(1, 2).center());
+        menus.choose(QString::fromUtf8(c.menuItem));
+        messages.answer(forms::vbOK);
+        QTest::mouseClick(invoice->MSFНакладная->viewport(), Qt::RightButton, {},
+                          invoice->MSFНакладная->cellRect(1, 2).center());
+
+        EXPECT_EQ(rows("SELECT Строка, ФормаОп, ДатаОп FROM Отчет"), QStringList{"1 Ф 2004-06-10"});
+        EXPECT_EQ(rows("SELECT Дата, КодОп, Статья, Сумма, ФормаОп, Предмет, Ключ FROM Касса"),
+                  QStringList{QStringLiteral("2004-06-10 %1 %2 %3 Ф Сапоги 1")
+                                  .arg(QString::fromUtf8(c.side), QString::fromUtf8(c.group))
+                                  .arg(money(c.sum).raw())});
+        EXPECT_EQ(db().scalar("SELECT Кво FROM Товары WHERE Код = ?", {stock}).toInt(), 5);
+        EXPECT_EQ(invoice->MSFНакладная->TextMatrix(1, 7), QStringLiteral("Да"));
+        EXPECT_EQ(messages.shown().size(), 2u) << messages.prompts().join('|').toStdString();
+
+        // Paid again, the line books nothing twice; the book shows the money on that day.
+        messages.answer(forms::vbOK);
+        menus.choose(QStringLiteral("mnuОплатить"));
+        QTest::mouseClick(invoice->MSFНакладная->viewport(), Qt::RightButton, {},
+                          invoice->MSFНакладная->cellRect(1, 2).center());
+        EXPECT_EQ(rows("SELECT count(*) FROM Касса"), QStringList{"1"});
+        book = forms::Show<frmКасса>();
+        forms::FlexGrid* grid = QString::fromUtf8(c.side) == "Д" ? book->MSFlexGrid1 : book->MSFlexGrid2;
+        book->Command3->Press();  // today's period: the money is not in it
+        EXPECT_EQ(grid->TextMatrix(1, 1), "");
+        book->DTPicker1->setValue(kJune10);
+        book->DTPicker2->setValue(kJune10);
+        book->Command3->Press();
+        EXPECT_EQ(grid->TextMatrix(1, 1), QString::fromUtf8(c.group));
+        EXPECT_EQ(grid->TextMatrix(1, 2), forms::FormatCurrency(money(c.sum)));
+    }
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)
     EXPECT_EQ(items(w->Combo1), QStringList{"Проценты"});
     EXPECT_EQ(w->Combo1->Text(), "Определите группу дохода");
 
-    // A comma ends the number; the group is listed once however many entries it has.
+    // The Russian comma reads as the decimal point; the group is listed once however many entries it has.
     pick(w->Combo1, "Проценты");
     w->Text2->setText("");
     w->Text3->setText("1500,50");
@@ -108,12 +108,14 @@ TEST_F(CashBookWindowTest, AddingAnEntryStoresItUnderTheChosenSideAndGroup)
     w->Combo2->setText("");
     w->Text5->setText("7");
     w->Command2->Press();
-    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Проценты|1500,5|Ф|Вклад|0", "2004-06-03|Д|Проценты|1500|Ф||0",
+    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Проценты|1500,5|Ф|Вклад|0", "2004-06-03|Д|Проценты|1500,5|Ф||0",
                                      "2004-06-03|К||7|Ф||0"}));
     EXPECT_EQ(items(w->Combo1), QStringList{"Проценты"});
     EXPECT_EQ(items(w->Combo2), QStringList{""});
     EXPECT_TRUE(boxes.shown().empty());
 }
+
+const char* const kBadAmount = "Сумма введена с ошибкой: введите число, например 1500,50. Запись не произведена!";
 
 TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
 {
@@ -128,7 +130,11 @@ TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
         {false, nullptr, "10", "Не определена группа расходов. Запись не произведена!"},
         {true, "Проценты", "", "Забыли ввести сумму. Запись не произведена!"},
         {false, "Аренда", "сто", "Забыли ввести сумму. Запись не произведена!"},
-        {false, "Аренда", "0,99", "Забыли ввести сумму. Запись не произведена!"},
+        {false, "Аренда", "0,00", "Забыли ввести сумму. Запись не произведена!"},
+        {true, "Проценты", "12abc", kBadAmount},
+        {false, "Аренда", "1.500,50", kBadAmount},
+        {false, "Аренда", "1 500 руб", kBadAmount},
+        {true, "Проценты", "99999999999999999", "Слишком большая сумма. Запись не произведена!"},
     };
     open();
     for (const Case& c : cases) {
@@ -150,6 +156,60 @@ TEST_F(CashBookWindowTest, RefusedEntriesWriteNothingAndKeepWhatWasTyped)
         EXPECT_EQ(subject->Text(), "Предмет");
     }
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// Amounts as the other amount boxes take them, and as the window itself shows a sum (its group
+// separator and the blank before the sign are no-break spaces), typed, pasted or edited back.
+TEST_F(CashBookWindowTest, AmountsAreBookedAsTypedInTheWindowsOwnFormat)
+{
+    const struct {
+        QString typed;
+        const char* stored;
+    } cases[] = {
+        {"1 500,50", "1500,5"},
+        {"12,50", "12,5"},
+        {QStringLiteral("1\u00A0234,56\u00A0₽"), "1234,56"},
+        {"1500.50", "1500,5"},
+        {" 7 ", "7"},
+        {"-3,25", "-3,25"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        db().execute("DELETE FROM Касса");
+        w->DTPicker1->setValue(QDate(2004, 6, 3));
+        w->Combo2->setText("Аренда");
+        w->Text5->setText(c.typed);
+        w->Command2->Press();
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("2004-06-03|К|Аренда|%1|Ф||0").arg(c.stored)});
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('|').toStdString();
+
+    // A change: the shown sum edited is booked as edited; a text that is no amount is refused,
+    // nothing is written and the change stays open.
+    db().execute("DELETE FROM Касса");
+    entry({.Дата = QDate(2004, 6, 3), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("1234,56"), .Предмет = "Касса"});
+    open();
+    rightClick(w->MSFlexGrid1, 1);
+    menus.choose("mnuИзменить");
+    click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    ASSERT_EQ(w->Text3->Text(), cur("1234,56"));
+    w->Combo1->setText("Выручка");
+    w->Text3->setText(w->Text3->Text().replace("1\u00A0234", "1\u00A0334"));
+    w->Command1->Press();
+    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Выручка|1334,56|Ф|Касса|0"});
+
+    rightClick(w->MSFlexGrid1, 1);
+    menus.choose("mnuИзменить");
+    click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    w->Combo1->setText("Выручка");
+    w->Text3->setText("1 334,56 руб");
+    w->Command1->Press();
+    EXPECT_EQ(boxes.prompts(), QStringList{kBadAmount});
+    EXPECT_EQ(boxes.shown().back().style, forms::vbCritical);
+    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Выручка|1334,56|Ф|Касса|0"});
+    EXPECT_TRUE(Shared.EditMode);
+    EXPECT_EQ(w->Text3->Text(), "1 334,56 руб");
 }
 
 TEST_F(CashBookWindowTest, NewSubjectEmptiesTheAmountOfItsSide)
@@ -335,24 +395,50 @@ TEST_F(CashBookWindowTest, ChangingAnEntryDeletedMeanwhileIsRefusedAndKeepsWhatW
     }
 }
 
-TEST_F(CashBookWindowTest, ChangeSavedFromTheOtherSideTakesItsBoxesButKeepsTheSideCode)
+TEST_F(CashBookWindowTest, DuringAChangeTheOtherSideAddsItsOwnEntryAndOnlyTheChangeWritesTheEntry)
 {
-    entry({.КодОп = "Д", .Статья = "Выручка", .Сумма = money("10"), .Предмет = "Старый"});
+    entry({.Дата = QDate(2004, 6, 1), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("100"), .Предмет = "Старый"});
     open();
     rightClick(w->MSFlexGrid1, 1);
     menus.choose("mnuИзменить");
     click(w->MSFlexGrid3, 1, Qt::LeftButton);
+    ASSERT_TRUE(Shared.EditMode);
+    w->Combo1->setText("Выручка");
     w->DTPicker1->setValue(QDate(2004, 6, 3));
-    // The expense side with its prompt refuses and the change goes on.
+    // The expense side with its prompt refuses, and the change goes on.
     w->Command2->Press();
     EXPECT_EQ(boxes.prompts(), QStringList{"Не определена группа расходов. Запись не произведена!"});
     EXPECT_TRUE(Shared.EditMode);
+
+    // The expense side's "Добавить" adds an expense; the income entry is not touched.
     w->Combo2->setText("Аренда");
-    w->Text4->setText("Новый");
-    w->Text5->setText("20");
+    w->Text4->setText("Офис");
+    w->Text5->setText("500");
     w->Command2->Press();
-    EXPECT_EQ(stored(), QStringList{"2004-06-03|Д|Аренда|20|Ф|Новый|0"});
+    EXPECT_EQ(stored(), (QStringList{"2004-06-01|Д|Выручка|100|Ф|Старый|0", "2004-06-03|К|Аренда|500|Ф|Офис|0"}));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 1), "Аренда");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 2), cur("100"));
+    // The change is still open, with what was typed for it.
+    EXPECT_TRUE(Shared.EditMode);
+    EXPECT_EQ(w->Label11->Caption(), "ИЗМЕНИТЬ:");
+    EXPECT_FALSE(w->DTPicker2->Visible());
+    EXPECT_EQ(w->Command1->Caption(), "Изменить");
+    EXPECT_EQ(w->Command2->Caption(), "Добавить");
+    EXPECT_EQ(w->Combo1->Text(), "Выручка");
+    EXPECT_EQ(w->Text2->Text(), "Старый");
+    EXPECT_EQ(w->Text3->Text(), cur("100"));
+    EXPECT_EQ(w->Text4->Text(), "");
+
+    // Its own side's button writes the change.
+    w->Text2->setText("Новый");
+    w->Text3->setText("120");
+    w->Command1->Press();
+    EXPECT_EQ(stored(), (QStringList{"2004-06-03|Д|Выручка|120|Ф|Новый|0", "2004-06-03|К|Аренда|500|Ф|Офис|0"}));
     EXPECT_FALSE(Shared.EditMode);
+    EXPECT_EQ(w->Command1->Caption(), "Добавить");
+    EXPECT_EQ(w->Label11->Caption(), "Период с: ");
+    EXPECT_TRUE(w->DTPicker2->Visible());
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(CashBookWindowTest, DeletingAnEntryAsksFirstAndRefreshesTheList)

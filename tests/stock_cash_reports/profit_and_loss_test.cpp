@@ -78,8 +78,9 @@ TEST_F(ProfitAndLossTest, ChosenGroupsMakeTheStatement)
     Shared.Amount = money("999");
     w->Command15->Press();
     EXPECT_TRUE(w->MSFОтчет->Visible());
+    // The book shows June; the stock-taking results are of all dates, and say so.
     EXPECT_EQ(statementColumn(1), "Доходы|Расходы|Прибыль|Капитал в товаре|Общий капитал (товар + деньги)|"
-                                  "Убытки по ревизии составили|Доходы по ревизии составили");
+                                  "Убытки по ревизии составили (за все даты)|Доходы по ревизии составили (за все даты)");
     const QStringList sums{cur("120,5"), cur("34"), cur("86,5"), cur("30"), cur("116,5"), cur("2"), cur("1")};
     EXPECT_EQ(statementColumn(2), sums.join('|'));
     EXPECT_EQ(Shared.Amount, db::Money());
@@ -183,6 +184,83 @@ TEST_F(ProfitAndLossTest, GroupChangesAfterTheFrameWasOpenedFillTheBooksBoxesAnd
     EXPECT_EQ(boxes.prompts(), QStringList{"Удалить группу из доходов и расходов?"});
 }
 
+// Rent 100 in May, rent 30 and takings 50 in June: the exported heading names the days the
+// figures were summed over, through the book's period being applied and dropped again.
+TEST_F(ProfitAndLossTest, TheExportedHeadingNamesThePeriodItsFiguresCover)
+{
+    db().execute("DELETE FROM Касса");
+    entry({.Дата = QDate(2004, 5, 10), .КодОп = "К", .Статья = "Аренда", .Сумма = money("100")});
+    entry({.Дата = QDate(2004, 6, 10), .КодОп = "К", .Статья = "Аренда", .Сумма = money("30")});
+    entry({.Дата = QDate(2004, 6, 10), .КодОп = "Д", .Статья = "Выручка", .Сумма = money("50")});
+    entry({.Дата = QDate(2003, 1, 5), .КодОп = "К", .Статья = "Убыток от списания", .Сумма = money("2")});
+    excel::setOutputFolder(dir.path());
+    excel::OpenScript opened;
+    // Both categories into the statement, shown and sent to a workbook: its heading and rows.
+    auto exportStatement = [&] {
+        w->Command9->Press();
+        w->Command10->Press();
+        choose(w->List1, "Выручка");
+        w->Command12->Press();
+        w->Command11->Press();
+        choose(w->List1, "Аренда");
+        w->Command12->Press();
+        w->Command15->Press();
+        w->Command14->Press();
+        const support::XlsxSheet sheet = support::readXlsx(opened.opened().back()).sheets.at(0);
+        return QStringList{sheet.text("A2"), sheet.text("C5") + '=' + sheet.text("D5"),
+                           sheet.text("C6") + '=' + sheet.text("D6"), sheet.text("C10") + '=' + sheet.text("D10")};
+    };
+    const QString allDates = "Отчетный период: все даты";
+    const QString june = "Отчетный период с: 01.06.2004 по: 30.06.2004";
+    const QString loss = "Убытки по ревизии составили";
+
+    open();
+    EXPECT_EQ(exportStatement(), (QStringList{allDates, "Доходы=" + cur("50"), "Расходы=" + cur("130"),
+                                              loss + '=' + cur("2")}));
+
+    // June applied: June's figures under June's heading; the stock-taking row says it is of all dates.
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command3->Press();
+    EXPECT_EQ(exportStatement(), (QStringList{june, "Доходы=" + cur("50"), "Расходы=" + cur("30"),
+                                              loss + " (за все даты)=" + cur("2")}));
+
+    // A June expense of 4 added: the book shows all dates again, and so does the heading.
+    w->Command17->Press();
+    w->Combo2->setText("Аренда");
+    w->Text5->setText("4");
+    w->Command2->Press();
+    EXPECT_EQ(stored().last(), "2004-06-01|К|Аренда|4|Ф||0");
+    EXPECT_EQ(w->DTPicker2->Value(), QDate(2004, 6, 30));
+    EXPECT_EQ(exportStatement(), (QStringList{allDates, "Доходы=" + cur("50"), "Расходы=" + cur("134"),
+                                              loss + '=' + cur("2")}));
+    w->Command3->Press();
+    EXPECT_EQ(exportStatement().mid(0, 3), (QStringList{june, "Доходы=" + cur("50"), "Расходы=" + cur("34")}));
+
+    // Sums chosen under one period are not added to those of another: applying a period while
+    // composing starts the statement's choice again.
+    w->Command9->Press();
+    w->Command11->Press();
+    choose(w->List1, "Аренда");
+    w->Command12->Press();
+    ASSERT_EQ(w->ReportExpense, money("34"));
+    w->DTPicker1->setValue(QDate(2004, 5, 1));
+    w->Command3->Press();
+    EXPECT_EQ(w->ReportExpense, db::Money());
+    EXPECT_TRUE(items(w->List2).isEmpty());
+    choose(w->List1, "Аренда");
+    w->Command12->Press();
+    w->Command15->Press();
+    EXPECT_EQ(w->MSFОтчет->TextMatrix(2, 2), cur("134"));
+    // The statement shown keeps its period when the pickers move on unapplied.
+    w->DTPicker2->setValue(QDate(2004, 7, 31));
+    w->Command14->Press();
+    EXPECT_EQ(support::readXlsx(opened.opened().back()).sheets.at(0).text("A2"),
+              "Отчетный период с: 01.05.2004 по: 30.06.2004");
+    excel::setOutputFolder(QString());
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('|').toStdString();
+}
+
 TEST_F(ProfitAndLossTest, StatementGoesToAWorkbookUnderItsOwnTitle)
 {
     excel::setOutputFolder(dir.path());
@@ -203,7 +281,8 @@ TEST_F(ProfitAndLossTest, StatementGoesToAWorkbookUnderItsOwnTitle)
     const support::XlsxBook book = support::readXlsx(opened.opened().front());
     const support::XlsxSheet& sheet = book.sheets.at(0);
     EXPECT_EQ(sheet.text("A1"), "Отчет о прибылях и убытках");
-    EXPECT_EQ(sheet.text("A2"), "Отчетный период с: 01.06.2004 по: 30.06.2004");
+    // The pickers were set but not applied: the book, and so the statement, covers all dates.
+    EXPECT_EQ(sheet.text("A2"), "Отчетный период: все даты");
     EXPECT_EQ(sheet.text("C4"), "Наименование статьи");
     EXPECT_EQ(sheet.text("C6"), "Расходы");
     EXPECT_EQ(sheet.text("D6"), cur("36"));

@@ -20,7 +20,8 @@ const std::map<std::string, QString> kExpected = {
     {"sales of every group", "485e627b77b99bef"},
     {"sales of one group", "51d7a927dc4ee72c"},
     {"warehouse sales, main warehouse", "6eede9da0845d524"},
-    {"profit and loss (cash book opened, every group)", "9dc9a381d543bf13"},
+    // The book shows a period: the stock-taking rows say their sums are of all dates.
+    {"profit and loss (cash book opened, every group)", "08b6150d90b2d4c0"},
     {"warehouse stock, main warehouse", "a99b9247490c00c7"},
     {"stock matrix of every group", "8b53f54895f73707"},
     {"stock matrix of one group", "aa52ec1afe1d50f2"},

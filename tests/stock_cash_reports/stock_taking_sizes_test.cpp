@@ -89,7 +89,8 @@ TEST_F(StockTakingSizesTest, EnterShowsBothGridsWithTheStockPerCell)
     EXPECT_EQ(w->MSFlexGrid2->geometry(), QRect(forms::twipsToPixels(500), forms::twipsToPixels(2000),
                                                 forms::twipsToPixels(2200), forms::twipsToPixels(1100)));
     EXPECT_EQ(w->Frame2->y(), forms::twipsToPixels(w->MSFlexGrid2->Top() + 1100 + 200));
-    EXPECT_EQ(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
+    // Nothing is posted yet, so the cell is not marked as entered.
+    EXPECT_NE(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
     EXPECT_EQ(stockOf(code), 3);
     EXPECT_EQ(journal().size(), 1);
 
@@ -159,13 +160,18 @@ TEST_F(StockTakingSizesTest, ATotalOtherThanTheCountIsRefusedAndTheCellsStartAga
     countByKeys("КОСТЮМ", "4");
     countCell(1, 1, "3");
     enter(w->MSFlexGrid2);
+    // Nothing was recorded, and the message and the cell say so.
     EXPECT_EQ(messages.prompts(), QStringList{"Количество товара в размерной сетке не соответствует веденному остатку. "
-                                              "Запись размеров не произведена, а новый остаток введен!"});
+                                              "Запись размеров не произведена, и новый остаток не введен!"});
     EXPECT_EQ(messages.shown()[0].style, forms::vbCritical);
     EXPECT_EQ(forms_test::gridText(*w->MSFlexGrid2), " | 28 | 30 | 32\n110 | 0 | 0 | 0\n116 | 0 | 0 | 0");
     EXPECT_TRUE(sizeGridsShown());
     EXPECT_EQ(journal().size(), 1);
+    EXPECT_TRUE(cash().isEmpty());
     EXPECT_EQ(stockOf(code), 2);
+    const int row = rowOf("КОСТЮМ");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(row, 2), "4");
+    EXPECT_NE(w->MSFlexGrid1->CellBackColorAt(row, 2), forms::vbRed);
 
     // A cell typed into twice counts what it holds, not what was typed on the way.
     countCell(1, 1, "9");
@@ -175,7 +181,10 @@ TEST_F(StockTakingSizesTest, ATotalOtherThanTheCountIsRefusedAndTheCellsStartAga
     EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(stockOf(code), 4);
     EXPECT_EQ(journal().value(1), "Приход>СКЛАД Закупка №2 2004-06-03 КОСТЮМ 2 10,00 12,00 24,00 20,00 Ничего");
+    EXPECT_EQ(cash(), QStringList{"Д Доход от списания 20,00 КОСТЮМ 2 2004-06-03"});
     EXPECT_EQ(lastHistory(), (QStringList{"1,1:1", "2,2:1"}));
+    // Posted now: the cell is marked.
+    EXPECT_EQ(w->MSFlexGrid1->CellBackColorAt(row, 2), forms::vbRed);
 }
 
 TEST_F(StockTakingSizesTest, ASizesOnlyGridWritesItsHistoryInRowOne)
@@ -204,6 +213,7 @@ TEST_F(StockTakingSizesTest, ARightClickClosesTheGridsWithoutPostingAndEnterRebu
     click(w->MSFlexGrid2, 1, 2, Qt::RightButton);
     EXPECT_FALSE(sizeGridsShown());
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(rowOf("КОСТЮМ"), 2), "2");
+    EXPECT_NE(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
     EXPECT_EQ(journal().size(), 1);
 
     w->MSFlexGrid1->setFocus();

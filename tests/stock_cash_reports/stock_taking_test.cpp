@@ -315,7 +315,9 @@ TEST_F(StockTakingWindowTest, HelpButtonsShowThePeriodTopicAndTheOperationsTopic
     auto* help = forms::loadedForm<frmСправка>();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->Text1->Text(), topicText("Новый период"));
-    // Pressed while the help window is open, the other button shows its own topic.
+    // Pressed while the help window is open, the other button shows its own topic, whatever
+    // mode another window has set since the window opened.
+    Shared.OperationMode = "Накладные";
     w->Command3->Press();
     help = forms::loadedForm<frmСправка>();
     ASSERT_NE(help, nullptr);

@@ -802,6 +802,42 @@ TEST_F(LifecycleTest, SwitchThatCannotFlushTheFolderAfterTheSwapSaysItIsDoneAndK
         }
 }
 
+// Neither the backup's copy nor the set-aside file can be renamed onto the working file: the
+// message names where the run's data now lies, and the exit stores nothing over the backup.
+TEST_F(LifecycleTest, SwitchThatCanPutNothingInPlaceNamesTheSetAsideFile)
+{
+    makeBackupWith("Из копии");
+    support::copyTemplate(workingFile());
+    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "Сегодня");
+    const QByteArray backup = digest(backupFile());
+
+    script.clear();
+    script.answer(forms::vbOK);
+    files::setStepHook([](const char* step, const QString& at) {
+        if (QString::fromLatin1(step) == "rename" && at == workingFile())
+            throw files::FileError(QStringLiteral("сбой диска"));
+    });
+    EXPECT_FALSE(SwitchToBackupDatabase());
+    files::setStepHook(nullptr);
+    const QStringList aside = QDir(dir.path()).entryList({"Склад-*.db"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString last = script.shown().back().prompt;
+    EXPECT_TRUE(last.contains("Переход не выполнен")) << last.toStdString();
+    EXPECT_TRUE(last.contains(aside[0])) << last.toStdString();
+    EXPECT_FALSE(QFile::exists(workingFile()));
+    EXPECT_FALSE(QFile::exists(workingFile() + ".new"));
+    EXPECT_EQ(lines(path(aside[0]), "Несохраненный"), 1);
+    EXPECT_EQ(lines(path(aside[0]), "Сегодня"), 1);
+
+    script.clear();
+    EXPECT_FALSE(ExitSequence());
+    EXPECT_EQ(digest(backupFile()), backup);
+    EXPECT_TRUE(QFile::exists(path(aside[0])));
+}
+
 // What a killed run leaves of its own temporary copies goes at the next start; what holds the
 // user's data stays and is named.
 TEST_F(LifecycleTest, StartRemovesTemporariesAndNamesSetAsideCopies)

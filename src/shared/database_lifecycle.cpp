@@ -283,16 +283,29 @@ void rebuildInto(const QString& target, const QString& source)
     c->close();
 }
 
+// Runs a file step that the run goes on after even when only the folder sync after it failed:
+// the first such reason is kept in `unsynced` for the user.
+template <class Step>
+void keepGoing(QString& unsynced, const Step& stepDone)
+{
+    try {
+        stepDone();
+    } catch (const files::NotSyncedError& e) {
+        if (unsynced.isEmpty())
+            unsynced = russian(e.message());
+    }
+}
+
 // A journal beside a missing working file (a kill while a leftover was being set aside) would
 // be rolled into the backup's copy as soon as that is opened. So it goes aside first. True when
 // the user was told.
-bool setAsideStrayJournal()
+bool setAsideStrayJournal(QString& unsynced)
 {
     const QString journal = files::journalOf(workingFile());
     if (QFileInfo::exists(workingFile()) || !QFileInfo::exists(journal))
         return false;
     const QString aside = files::journalOf(files::freeSetAsideName(workingFile(), stamp()));
-    files::renameFile(journal, aside);
+    keepGoing(unsynced, [&] { files::renameFile(journal, aside); });
     forms::MsgBox(QStringLiteral("Найден журнал незавершенной операции %1 без рабочего файла базы данных.\n"
                                  "Он отложен под именем %2 и в восстановленную базу данных не попадет.")
                           .arg(nativePath(journal), QFileInfo(aside).fileName())
@@ -303,10 +316,12 @@ bool setAsideStrayJournal()
 
 enum class Leftover { Continue, SetAside, Stop };
 
-// A working file left by a run that ended without its exit: go on with it, or set it aside.
+// A working file left by a run that ended without its exit: go on with it, or set it aside
+// under `aside` (the caller moves it, and then tells `notice` when that is not empty).
 // `restoreProblem` is what keeps the backup (or the template) from being restored, if anything:
 // then nothing is moved, and only going on with the file starts the run.
-Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProblem, QString& stopMessage)
+Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProblem, QString& stopMessage,
+                                   QString& aside, QString& notice)
 {
     const QString working = workingFile();
     const QString journal = files::journalOf(working);
@@ -319,7 +334,7 @@ Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProble
         }
     }
     const QString problem = ValidateDatabaseFile(working);
-    const QString aside = files::freeSetAsideName(working, stamp());
+    aside = files::freeSetAsideName(working, stamp());
     const QString restore = haveBackup ? backupFile() : templateFile();
     const QString cannotRestore = haveBackup
         ? QStringLiteral("резервная копия %1 не может быть восстановлена (%2)").arg(nativePath(restore), restoreProblem)
@@ -355,14 +370,11 @@ Leftover handleLeftoverWorkingFile(bool haveBackup, const QString& restoreProble
                               .arg(nativePath(working), problem, cannotRestore);
             return Leftover::Stop;
         }
-        forms::MsgBox(QStringLiteral("Рабочий файл базы данных, оставшийся от работы программы, "
-                                     "завершенной без выхода, поврежден (%1).\n"
-                                     "Он отложен под именем %2.")
-                              .arg(problem, QFileInfo(aside).fileName())
-                          + setAsideNote(),
-                      forms::vbExclamation);
+        notice = QStringLiteral("Рабочий файл базы данных, оставшийся от работы программы, "
+                                "завершенной без выхода, поврежден (%1).\n"
+                                "Он отложен под именем %2.")
+                     .arg(problem, QFileInfo(aside).fileName());
     }
-    files::setAsideDatabase(working, aside);
     return Leftover::SetAside;
 }
 
@@ -418,6 +430,7 @@ Result StartDatabase()
     l.state = State::StartFailed;
     l.continuedLeftover = false;
     const QString folder = files::programFolder();
+    QString movedAside;  // the leftover, once this start has set it aside
     try {
         files::ensureFolder(folder);
         if (!l.lock.tryLock(folder))
@@ -445,10 +458,11 @@ Result StartDatabase()
 
         bool restore = true;
         bool told = false;
+        QString aside, asideNotice;
         if (QFileInfo::exists(working)) {
             told = true;
             QString stopMessage;
-            switch (handleLeftoverWorkingFile(haveBackup, problem, stopMessage)) {
+            switch (handleLeftoverWorkingFile(haveBackup, problem, stopMessage, aside, asideNotice)) {
             case Leftover::Continue: restore = false; break;
             case Leftover::SetAside: break;
             case Leftover::Stop: return stop(stopMessage);
@@ -457,8 +471,60 @@ Result StartDatabase()
         if (restore) {
             if (!problem.isEmpty())
                 return stop(stopped);
-            told = setAsideStrayJournal() || told;
-            files::copyFileSafely(source, working);
+            // The restored copy is made beside the working file before anything is moved, and a
+            // folder that cannot be flushed after a move stops nothing: the start either leaves
+            // every file as it was or goes on and says where each file is.
+            QString unsynced;
+            const QString incoming = working + QStringLiteral(".new");
+            keepGoing(unsynced, [&] { files::copyFileSafely(source, incoming); });
+            if (!aside.isEmpty()) {
+                try {
+                    keepGoing(unsynced, [&] { files::setAsideDatabase(working, aside); });
+                } catch (const std::exception& e) {
+                    const QString why = russian(QString::fromUtf8(e.what()));
+                    if (QFileInfo::exists(working)) {
+                        // Still where it was; what lies under the new name is only a copy.
+                        for (const QString& copy : {files::journalOf(aside), aside, incoming})
+                            QFile::remove(copy);
+                        return stop(QStringLiteral("Не удалось отложить рабочий файл базы данных %1: %2.\n"
+                                                   "Программа не запущена; рабочий файл оставлен на месте.")
+                                        .arg(nativePath(working), why));
+                    }
+                    // Under its new name; only its journal stayed behind, and goes aside next.
+                    if (unsynced.isEmpty())
+                        unsynced = why;
+                }
+                movedAside = aside;
+                if (!asideNotice.isEmpty())
+                    forms::MsgBox(asideNotice + setAsideNote(), forms::vbExclamation);
+            }
+            try {
+                told = setAsideStrayJournal(unsynced) || told;
+                keepGoing(unsynced, [&] { files::renameFile(incoming, working); });
+            } catch (const std::exception&) {
+                // Nothing was restored: the leftover goes back where it was.
+                QFile::remove(incoming);
+                if (!movedAside.isEmpty() && !QFileInfo::exists(working)) {
+                    try {
+                        files::setAsideDatabase(movedAside, working);
+                        movedAside.clear();
+                    } catch (const files::FileError&) {
+                        if (!QFileInfo::exists(movedAside))
+                            movedAside.clear();
+                    }
+                }
+                throw;
+            }
+            if (!unsynced.isEmpty()) {
+                QString message = QStringLiteral("Программа запущена, но запись в папку данных не завершена: %1.")
+                                      .arg(unsynced);
+                if (!movedAside.isEmpty())
+                    message += QStringLiteral("\nРабочий файл, оставшийся от работы программы, завершенной без "
+                                              "выхода, отложен под именем %1.")
+                                   .arg(QFileInfo(movedAside).fileName());
+                forms::MsgBox(message + setAsideNote(), forms::vbExclamation);
+                told = true;
+            }
         } else {
             l.continuedLeftover = true;
         }
@@ -474,9 +540,12 @@ Result StartDatabase()
         closeConnection(Shared.MainConnection);
         l.lock.unlock();
         l.continuedLeftover = false;
-        return failure(QStringLiteral("Не удалось открыть базу данных: %1.\nПрограмма не запущена.")
-                           .arg(russian(QString::fromUtf8(e.what()))),
-                       forms::vbCritical);
+        QString message = QStringLiteral("Не удалось открыть базу данных: %1.\nПрограмма не запущена.")
+                              .arg(russian(QString::fromUtf8(e.what())));
+        if (!movedAside.isEmpty())
+            message += QStringLiteral("\nРабочий файл, оставшийся от работы программы, завершенной без выхода, "
+                                      "отложен под именем %1.").arg(QFileInfo(movedAside).fileName());
+        return failure(message, forms::vbCritical);
     }
     openHelpConnection();
     releaseRecordsets();
@@ -613,6 +682,8 @@ Result SwitchToBackupDatabase()
     }
 
     closeConnection(Shared.MainConnection);
+    // A rename that took place counts even when the folder could not be flushed after it.
+    QString unsynced;
     try {
         // A journal still beside the file would be replayed into the new one.
         if (QFileInfo::exists(files::journalOf(working)))
@@ -620,9 +691,9 @@ Result SwitchToBackupDatabase()
         if (!aside.isEmpty()) {
             // A kill between the two renames leaves no working file: the next start restores the
             // backup, which is what the user chose, and the set-aside copy is named there.
-            files::renameFile(working, aside);
+            keepGoing(unsynced, [&] { files::renameFile(working, aside); });
             try {
-                files::renameFile(incoming, working);
+                keepGoing(unsynced, [&] { files::renameFile(incoming, working); });
             } catch (...) {
                 if (!QFileInfo::exists(working)) {
                     try {
@@ -634,12 +705,17 @@ Result SwitchToBackupDatabase()
             }
             l.continuedLeftover = false;
         } else {
-            files::renameFile(incoming, working);
+            keepGoing(unsynced, [&] { files::renameFile(incoming, working); });
         }
     } catch (const std::exception& e) {
         QFile::remove(incoming);
-        const QString message = QStringLiteral("Не удалось заменить рабочий файл: %1.\n"
-                                               "Переход не выполнен.").arg(russian(QString::fromUtf8(e.what())));
+        QString message = QStringLiteral("Не удалось заменить рабочий файл: %1.\n"
+                                         "Переход не выполнен.").arg(russian(QString::fromUtf8(e.what())));
+        if (!QFileInfo::exists(working) && QFileInfo::exists(aside))
+            message += QStringLiteral(" Рабочий файл отложен под именем %1 и не может быть возвращен на место; "
+                                      "база данных не открыта. При выходе резервная копия не изменится, "
+                                      "а отложенный файл останется в папке %2.")
+                           .arg(QFileInfo(aside).fileName(), nativePath(files::programFolder()));
         try {
             Shared.MainConnection = db::Connection::open(working);
         } catch (const db::Error&) {
@@ -650,6 +726,15 @@ Result SwitchToBackupDatabase()
         Shared.MainConnection = db::Connection::open(working);
     } catch (const db::Error& e) {
         return failure(QStringLiteral("Не удалось открыть базу данных: %1").arg(russian(e.message())), forms::vbCritical);
+    }
+    if (!unsynced.isEmpty()) {
+        QString message = QStringLiteral("Переход к резервной копии выполнен, но запись в папку данных не завершена: %1.")
+                              .arg(unsynced);
+        if (!aside.isEmpty())
+            message += QStringLiteral("\nРабочий файл, с которым шла работа, отложен под именем %1.")
+                           .arg(QFileInfo(aside).fileName());
+        forms::MsgBox(message, forms::vbExclamation);
+        return {true, message};
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -126,6 +127,104 @@ bool ensureSodium()
 
 QString errnoText() { return files::systemErrorText(errno); }
 
+// Writes the file atomically with mode 0600, creating its folder (0700) when missing. On failure
+// returns false and a reason in *error; the old file is left as it was. `*flushed` tells whether
+// the rename also reached the disk.
+bool writePrivately(const QString& path, const QByteArray& bytes, QString* error, bool* flushed)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("нельзя создать папку ") + folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray temp = target + ".tmp";
+
+    ::unlink(temp.constData());
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(errnoText());
+    const char* p = bytes.constData();
+    ssize_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const QString why = errnoText();
+            ::close(fd);
+            ::unlink(temp.constData());
+            return fail(why);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const QString why = errnoText();
+        ::unlink(temp.constData());
+        return fail(why);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const QString why = errnoText();
+        ::unlink(temp.constData());
+        return fail(why);
+    }
+    // The rename itself must survive a power cut.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    if (flushed)
+        *flushed = synced;
+    return true;
+}
+
+int shiftIn(const QString& folder)
+{
+    QSettings settings(folder + QStringLiteral("/Torvex.ini"), QSettings::IniFormat);
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("login/scrambleShift"), kDefaultScrambleShift).toInt(&ok);
+    return ok && value > 0 ? value : kDefaultScrambleShift;
+}
+
+// A login an earlier version kept elsewhere goes to the one login file, its shift setting along
+// when the new folder has none. The old file is removed only once the new one is on the disk.
+// False when the new one could not be written.
+bool moveFormerLogin(const QString& from, const QString& to)
+{
+    QFile old(from);
+    if (!old.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = old.readAll();
+    old.close();
+    const QString settings = QStringLiteral("/Torvex.ini");
+    const QString formerSettings = QFileInfo(from).absolutePath() + settings;
+    const QString oneSettings = QFileInfo(to).absolutePath() + settings;
+    if (QFileInfo(formerSettings).isFile() && !QFileInfo::exists(oneSettings)) {
+        QFile f(formerSettings);
+        if (!f.open(QIODevice::ReadOnly) || !writePrivately(oneSettings, f.readAll(), nullptr, nullptr))
+            return false;
+    }
+    bool flushed = false;
+    if (!writePrivately(to, bytes, nullptr, &flushed))
+        return false;
+    if (flushed && ::unlink(QFile::encodeName(from).constData()) == 0) {
+        const int dir = ::open(QFile::encodeName(QFileInfo(from).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool LocateLoginFile()
@@ -133,18 +232,37 @@ bool LocateLoginFile()
     Shared.FileNumber = 1;
     Shared.WindowsFolder = files::configFolder();
     Shared.PasswordFilePath = Shared.WindowsFolder + QChar('/') + kFileName;
-    return QFileInfo(Shared.PasswordFilePath).isFile();
+    if (QFileInfo(Shared.PasswordFilePath).isFile())
+        return true;
+    // A login an earlier version stored for the default folder keeps guarding it: moved to the
+    // one login file, or read where it lies when it cannot be moved.
+    const QString former = files::formerConfigFolder();
+    const QString old = former + QChar('/') + kFileName;
+    if (former.isEmpty() || !QFileInfo(old).isFile())
+        return false;
+    if (!moveFormerLogin(old, Shared.PasswordFilePath)) {
+        Shared.WindowsFolder = former;
+        Shared.PasswordFilePath = old;
+    }
+    return true;
 }
 
-int scrambleShift()
-{
-    QSettings settings(files::configFolder() + QStringLiteral("/Torvex.ini"), QSettings::IniFormat);
-    bool ok = false;
-    const int value = settings.value(QStringLiteral("login/scrambleShift"), kDefaultScrambleShift).toInt(&ok);
-    return ok && value > 0 ? value : kDefaultScrambleShift;
-}
+int scrambleShift() { return shiftIn(files::configFolder()); }
 
 bool isDigestRecord(const QByteArray& field) { return field.startsWith(kDigestMark); }
+
+bool looksLikeDigest(const QByteArray& field)
+{
+    // A mark that lost or changed a letter, the cost settings of a digest, or the long shape of
+    // one ($id$fields$salt$hash): a password of the old form is never that.
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression kMark(QStringLiteral("^\\$?argon"), ci);
+    static const QRegularExpression kCost(QStringLiteral("\\$m=\\d+,t=\\d+,p=\\d+\\$"), ci);
+    static const QRegularExpression kShape(QStringLiteral("^\\$[a-z0-9-]+(\\$[a-z0-9=,+/.-]+){3,}$"), ci);
+    const QString text = QString::fromLatin1(field);
+    return kMark.match(text).hasMatch() || kCost.match(text).hasMatch()
+        || (field.size() >= 32 && kShape.match(text).hasMatch());
+}
 
 bool readLoginFile(const QString& path, StoredLogin& out)
 {
@@ -168,10 +286,13 @@ bool readLoginFile(const QString& path, StoredLogin& out)
         out.damaged = !ensureSodium()
             || crypto_pwhash_str_needs_rehash(record.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                               crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0;
+    } else if (looksLikeDigest(record)) {
+        out.record = QString::fromLatin1(record);
+        out.damaged = true;
     } else {
         bool ok = true;
         out.scrambled = true;
-        out.record = unscramble(record, scrambleShift(), &ok);
+        out.record = unscramble(record, shiftIn(QFileInfo(path).absolutePath()), &ok);
         out.damaged = !ok;
     }
     return true;
@@ -206,60 +327,13 @@ QString makeDigestRecord(const QString& password)
 bool writeLoginFile(const QString& path, const QString& userName, const QString& record,
                     QString* error)
 {
-    auto fail = [&](const QString& why) {
+    if (record.isEmpty()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("не удалось получить свертку пароля");
         return false;
-    };
-    if (record.isEmpty())
-        return fail(QStringLiteral("не удалось получить свертку пароля"));
-
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("нельзя создать папку ") + folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    }
     const QByteArray line = quoted(userName.toUtf8()) + ',' + quoted(record.toLatin1()) + "\r\n";
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray temp = target + ".tmp";
-
-    ::unlink(temp.constData());
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(errnoText());
-    const char* p = line.constData();
-    ssize_t left = line.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const QString why = errnoText();
-            ::close(fd);
-            ::unlink(temp.constData());
-            return fail(why);
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const QString why = errnoText();
-        ::unlink(temp.constData());
-        return fail(why);
-    }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const QString why = errnoText();
-        ::unlink(temp.constData());
-        return fail(why);
-    }
-    // The rename itself must survive a power cut.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return writePrivately(path, line, error, nullptr);
 }
 
 QByteArray scramble(const QString& password, int shift)

@@ -11,8 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
+#include <memory>
 
 using namespace lifecycle;
 
@@ -72,6 +74,7 @@ protected:
     void TearDown() override
     {
         files::setWriteFault(nullptr);
+        files::setStepHook(nullptr);
         ResetLifecycle();
         support::FolderTest::TearDown();
     }
@@ -626,6 +629,213 @@ TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
     EXPECT_EQ(lines(backupFile(), "До перехода"), 0);
     EXPECT_EQ(lines(backupFile(), "После перехода"), 1);
     EXPECT_EQ(lines(backupFile(), "Из копии"), 1);
+}
+
+// The program folder cannot be flushed to the disk after a file was renamed in it: the rename
+// has taken place, so the start and the switch go on from it and say where each file lies.
+struct SyncFailure {
+    const char* name;
+    bool persistent;  // every later sync of the folder fails too, not only the first
+};
+const SyncFailure kSyncFailures[] = {{"once", false}, {"from then on", true}};
+
+// Fails the folder's syncs once a rename onto a set-aside name or onto `target` has happened.
+std::function<void(const char*, const QString&)> failFolderSyncAfterRename(const SyncFailure& k,
+                                                                          const QString& target = {})
+{
+    auto armed = std::make_shared<bool>(false);
+    auto spent = std::make_shared<bool>(false);
+    return [=](const char* step, const QString& at) {
+        const QString s = QString::fromLatin1(step);
+        if (s == "rename" && (QFileInfo(at).fileName().startsWith("Склад-") || at == target))
+            *armed = true;
+        if (s == "sync" && at == files::programFolder() && *armed && (k.persistent || !*spent)) {
+            *spent = true;
+            throw files::FileError(QStringLiteral("Не удалось сохранить на диск папку: сбой диска"));
+        }
+    };
+}
+
+TEST_F(LifecycleTest, StartThatCannotFlushTheFolderAfterSettingTheLeftoverAsideGoesOnAndNamesIt)
+{
+    for (const SyncFailure& k : kSyncFailures)
+        for (bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (damaged ? ", damaged leftover" : ", sound leftover, Cancel"));
+            QTemporaryDir folder;
+            files::setProgramFolder(folder.path());
+            makeBackupWith("Из копии");
+            if (damaged) {
+                QFile f(workingFile());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("the user's bytes");
+            } else {
+                support::copyTemplate(workingFile());
+                postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+            }
+            const QByteArray leftover = digest(workingFile());
+
+            script.clear();
+            if (!damaged)
+                script.answer(forms::vbCancel);
+            files::setStepHook(failFolderSyncAfterRename(k));
+            const Result r = StartDatabase();
+            files::setStepHook(nullptr);
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
+
+            const QStringList aside = QDir(folder.path()).entryList({"Склад-*.db"}, QDir::Files);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(digest(folder.path() + "/" + aside[0]), leftover);
+            ASSERT_TRUE(Shared.MainConnection);
+            EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Из копии'").toInt(), 1);
+            EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 1);
+            EXPECT_FALSE(QFile::exists(workingFile() + ".new"));
+
+            const QString last = script.shown().back().prompt;
+            EXPECT_EQ(script.shown().back().style, int(forms::vbExclamation));
+            EXPECT_TRUE(last.contains("запись в папку данных не завершена")) << last.toStdString();
+            EXPECT_TRUE(last.contains("сбой диска"));
+            EXPECT_TRUE(last.contains(aside[0] + ".")) << last.toStdString();
+            for (const auto& shown : script.shown())
+                EXPECT_FALSE(shown.prompt.contains("не запущена")) << shown.prompt.toStdString();
+            ResetLifecycle();
+        }
+}
+
+// A failure that does take place (the rename itself, or the restored copy's) ends the start with
+// the leftover where it was, and the message says so.
+TEST_F(LifecycleTest, StartThatCannotMoveTheLeftoverOrItsRestoredCopyLeavesTheLeftoverWhereItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& at)> fails;  // for a rename onto `at`
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"the leftover's rename", [](const QString& at) { return QFileInfo(at).fileName().startsWith("Склад-"); },
+         "рабочий файл оставлен на месте"},
+        {"the restored copy's rename", [](const QString& at) { return at == workingFile(); }, "не запущена"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        files::setProgramFolder(folder.path());
+        makeBackupWith("Из копии");
+        support::copyTemplate(workingFile());
+        postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+        const QByteArray leftover = digest(workingFile());
+        const QByteArray backup = digest(backupFile());
+
+        script.clear();
+        script.answer(forms::vbCancel);
+        bool once = false;
+        files::setStepHook([&](const char* step, const QString& at) {
+            if (QString::fromLatin1(step) == "rename" && k.fails(at) && !once) {
+                once = true;
+                throw files::FileError(QStringLiteral("сбой диска"));
+            }
+        });
+        EXPECT_FALSE(StartDatabase());
+        files::setStepHook(nullptr);
+        const QString last = script.shown().back().prompt;
+        EXPECT_EQ(script.shown().back().style, int(forms::vbCritical));
+        EXPECT_TRUE(last.contains(k.says)) << last.toStdString();
+        EXPECT_TRUE(last.contains("сбой диска"));
+        EXPECT_EQ(digest(workingFile()), leftover);
+        EXPECT_EQ(digest(backupFile()), backup);
+        EXPECT_TRUE(QDir(folder.path()).entryList({"Склад-*", "Склад.db.*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(ExitSequence());
+        EXPECT_EQ(digest(workingFile()), leftover);
+        ResetLifecycle();
+    }
+}
+
+TEST_F(LifecycleTest, SwitchThatCannotFlushTheFolderAfterTheSwapSaysItIsDoneAndKeepsADatabaseOpen)
+{
+    for (const SyncFailure& k : kSyncFailures)
+        for (bool leftover : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (leftover ? ", run went on with a leftover" : ", plain run"));
+            QTemporaryDir folder;
+            files::setProgramFolder(folder.path());
+            makeBackupWith("Из копии");
+            script.clear();
+            if (leftover) {
+                support::copyTemplate(workingFile());
+                postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+                script.answer(forms::vbOK);
+            }
+            ASSERT_TRUE(StartDatabase());
+            postLine(mainDb(), 2, 2, "Сегодня");
+
+            script.clear();
+            if (leftover)
+                script.answer(forms::vbOK);
+            files::setStepHook(failFolderSyncAfterRename(k, workingFile()));
+            const Result r = SwitchToBackupDatabase();
+            files::setStepHook(nullptr);
+            EXPECT_TRUE(r.ok) << r.message.toStdString();
+
+            ASSERT_TRUE(Shared.MainConnection);
+            EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Из копии'").toInt(), 1);
+            EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет").toInt(), 1);
+            const QString last = script.shown().back().prompt;
+            EXPECT_EQ(script.shown().back().style, int(forms::vbExclamation));
+            EXPECT_TRUE(last.startsWith("Переход к резервной копии выполнен")) << last.toStdString();
+            EXPECT_TRUE(last.contains("сбой диска"));
+            for (const auto& shown : script.shown())
+                EXPECT_FALSE(shown.prompt.contains("не выполнен")) << shown.prompt.toStdString();
+            const QStringList aside = QDir(folder.path()).entryList({"Склад-*.db"}, QDir::Files);
+            ASSERT_EQ(aside.size(), leftover ? 1 : 0);
+            if (leftover) {
+                EXPECT_TRUE(last.contains(aside[0] + ".")) << last.toStdString();
+                EXPECT_EQ(lines(folder.path() + "/" + aside[0], "Несохраненный"), 1);
+                EXPECT_EQ(lines(folder.path() + "/" + aside[0], "Сегодня"), 1);
+            }
+            EXPECT_FALSE(QFile::exists(workingFile() + ".new"));
+
+            // The run goes on from the backup's data, and the exit stores it.
+            postLine(mainDb(), 2, 2, "После перехода");
+            script.clear();
+            ASSERT_TRUE(ExitSequence());
+            EXPECT_EQ(lines(backupFile(), "После перехода"), 1);
+            EXPECT_EQ(lines(backupFile(), "Сегодня"), 0);
+            ResetLifecycle();
+        }
+}
+
+// Neither the backup's copy nor the set-aside file can be renamed onto the working file: the
+// message names where the run's data now lies, and the exit stores nothing over the backup.
+TEST_F(LifecycleTest, SwitchThatCanPutNothingInPlaceNamesTheSetAsideFile)
+{
+    makeBackupWith("Из копии");
+    support::copyTemplate(workingFile());
+    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "Сегодня");
+    const QByteArray backup = digest(backupFile());
+
+    script.clear();
+    script.answer(forms::vbOK);
+    files::setStepHook([](const char* step, const QString& at) {
+        if (QString::fromLatin1(step) == "rename" && at == workingFile())
+            throw files::FileError(QStringLiteral("сбой диска"));
+    });
+    EXPECT_FALSE(SwitchToBackupDatabase());
+    files::setStepHook(nullptr);
+    const QStringList aside = QDir(dir.path()).entryList({"Склад-*.db"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString last = script.shown().back().prompt;
+    EXPECT_TRUE(last.contains("Переход не выполнен")) << last.toStdString();
+    EXPECT_TRUE(last.contains(aside[0])) << last.toStdString();
+    EXPECT_FALSE(QFile::exists(workingFile()));
+    EXPECT_FALSE(QFile::exists(workingFile() + ".new"));
+    EXPECT_EQ(lines(path(aside[0]), "Несохраненный"), 1);
+    EXPECT_EQ(lines(path(aside[0]), "Сегодня"), 1);
+
+    script.clear();
+    EXPECT_FALSE(ExitSequence());
+    EXPECT_EQ(digest(backupFile()), backup);
+    EXPECT_TRUE(QFile::exists(path(aside[0])));
 }
 
 // What a killed run leaves of its own temporary copies goes at the next start; what holds the

@@ -4,6 +4,7 @@
 #include "shared/database_lifecycle.h"
 #include "shell/gradient.h"
 #include "shell/login_store.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/splash_window.h"
@@ -156,6 +157,45 @@ TEST_F(StartupTest, DefaultFolderUnderAnotherNameStillAsksForTheLogin)
     ASSERT_TRUE(started);
     EXPECT_EQ(flag, "F");
     EXPECT_TRUE(asked);
+}
+
+// A login the earlier version kept below the default folder named by --folder still closes the
+// program at the next start, and its password still opens it.
+TEST_F(StartupTest, LoginAnEarlierVersionKeptBelowTheNamedDefaultFolderStillGuards)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = path("home");
+    const QString former = home + "/.local/share/Torvex/config";
+    ASSERT_TRUE(QDir().mkpath(former));
+    {
+        QFile f(former + "/Syspas.sys");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"u\",\"" + shell::login::makeDigestRecord("секрет").toLatin1() + "\"\r\n");
+    }
+    qputenv("HOME", QFile::encodeName(home));
+    files::setProgramFolder(files::folderFromArguments({"torvex", "--folder", home + "/.local/share/Torvex/"}));
+
+    runSplash();
+    const bool started = shell::programFrame() != nullptr;
+    const QString flagAtStart = Shared.AccessFlag;
+    QString caption, flagAfter;
+    if (auto* w = static_cast<frmПароль*>(reg().find("frmПароль"))) {
+        caption = w->Command1->Caption();
+        w->Text2->setText("секрет");
+        w->Command1->Press();
+        flagAfter = Shared.AccessFlag;
+    }
+    const bool moved = QFile::exists(home + "/.config/Torvex/Syspas.sys");
+    shell::closeProgram();
+    flushDeletes();
+    lifecycle::ResetLifecycle();
+    qputenv("HOME", oldHome);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(flagAtStart, "F");
+    EXPECT_EQ(caption, "Проверить");
+    EXPECT_EQ(flagAfter, "T");
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join('|').toStdString();
 }
 
 TEST_F(StartupTest, BackgroundIsTheFramesOneChildWithTheGradient)

@@ -39,6 +39,18 @@ void step(const char* name, const QString& path)
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// The folder sync after a change that has already taken place.
+void syncChangedFolder(const QString& folder)
+{
+    try {
+        syncFolder(folder);
+    } catch (const NotSyncedError&) {
+        throw;
+    } catch (const FileError& e) {
+        throw NotSyncedError(e.message());
+    }
+}
+
 struct Fd {
     int fd = -1;
     ~Fd() { if (fd >= 0) ::close(fd); }
@@ -118,7 +130,7 @@ void ensureFolder(const QString& folder)
     step("create", folder);
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("Не удалось создать папку"), folder);
-    syncFolder(folderOf(folder));
+    syncChangedFolder(folderOf(folder));
 }
 
 void copyFileSafely(const QString& from, const QString& to)
@@ -169,7 +181,7 @@ void copyFileSafely(const QString& from, const QString& to)
         ::unlink(tmpl.constData());
         throw;
     }
-    syncFolder(folder);
+    syncChangedFolder(folder);
 }
 
 void moveFileSafely(const QString& from, const QString& to, bool* moved)
@@ -181,7 +193,13 @@ void moveFileSafely(const QString& from, const QString& to, bool* moved)
     if (::rename(native(from).constData(), native(to).constData()) != 0) {
         if (errno != EXDEV)
             fail(QStringLiteral("Не удалось переместить ") + QDir::toNativeSeparators(from) + QStringLiteral(" в"), to);
-        copyFileSafely(from, to);
+        try {
+            copyFileSafely(from, to);
+        } catch (const NotSyncedError&) {
+            if (moved)
+                *moved = true;
+            throw;
+        }
         if (moved)
             *moved = true;
         removeFile(from);
@@ -189,9 +207,9 @@ void moveFileSafely(const QString& from, const QString& to, bool* moved)
     }
     if (moved)
         *moved = true;
-    syncFolder(folderOf(to));
+    syncChangedFolder(folderOf(to));
     if (folderOf(from) != folderOf(to))
-        syncFolder(folderOf(from));
+        syncChangedFolder(folderOf(from));
 }
 
 void setWriteFault(std::function<void(const QString& to)> fault) { g_writeFault = std::move(fault); }
@@ -203,9 +221,9 @@ void renameFile(const QString& from, const QString& to)
     step("rename", to);
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         fail(QStringLiteral("Не удалось переименовать ") + QDir::toNativeSeparators(from) + QStringLiteral(" в"), to);
-    syncFolder(folderOf(to));
+    syncChangedFolder(folderOf(to));
     if (folderOf(from) != folderOf(to))
-        syncFolder(folderOf(from));
+        syncChangedFolder(folderOf(from));
 }
 
 void removeFile(const QString& path)
@@ -216,7 +234,7 @@ void removeFile(const QString& path)
             return;
         fail(QStringLiteral("Не удалось удалить"), path);
     }
-    syncFolder(folderOf(path));
+    syncChangedFolder(folderOf(path));
 }
 
 QString freeSetAsideName(const QString& path, const QString& stamp)
@@ -241,8 +259,13 @@ void setAsideDatabase(const QString& from, const QString& to)
         return;
     }
     // Two renames would leave one name with the file and without its journal in between.
-    copyFileSafely(journal, journalOf(to));
-    copyFileSafely(from, to);
+    try {
+        copyFileSafely(journal, journalOf(to));
+        copyFileSafely(from, to);
+    } catch (const NotSyncedError& e) {
+        // The file keeps its old name until its copies are surely on the disk.
+        throw FileError(e.message());
+    }
     removeFile(from);
     removeFile(journal);
 }

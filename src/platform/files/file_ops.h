@@ -16,6 +16,14 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A step that took place (the file is under its new name, or gone) but whose folder could not
+// be flushed to the disk afterwards. The files are as the step leaves them; only a power cut
+// could still undo it.
+class NotSyncedError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 // The reason of a failed system call in Russian; an uncommon one keeps the system's own text
 // in brackets.
 QString systemErrorText(int error);
@@ -29,7 +37,8 @@ void ensureFolder(const QString& folder);
 
 // Copies `from` over `to`: the copy is written and synced under a temporary name beside `to`,
 // then renamed over it, and the folder is synced. On failure `to` is as it was and no
-// temporary file is left.
+// temporary file is left, except that a failing folder sync after the rename throws
+// NotSyncedError with `to` already holding the copy.
 void copyFileSafely(const QString& from, const QString& to);
 
 // Moves a finished file over `to`: it is synced, renamed, and both folders are synced. Across
@@ -46,10 +55,12 @@ void setWriteFault(std::function<void(const QString& to)> fault);
 // that step; a test may also end the process there.
 void setStepHook(std::function<void(const char* step, const QString& path)> hook);
 
-// Renames `from` to `to` (same file system), replacing `to`, and syncs the folder(s).
+// Renames `from` to `to` (same file system), replacing `to`, and syncs the folder(s). A failing
+// sync after the rename throws NotSyncedError.
 void renameFile(const QString& from, const QString& to);
 
-// Removes the file and syncs its folder; a missing file is no failure.
+// Removes the file and syncs its folder; a missing file is no failure. A failing sync after the
+// removal throws NotSyncedError.
 void removeFile(const QString& path);
 
 // A free name beside `path` for setting it aside: "<base>-<stamp>.<ext>", with a count added
@@ -62,7 +73,9 @@ QString journalOf(const QString& database);
 // Sets a database file aside under `to` together with its journal, so that at every moment
 // each name holding the file also holds its journal: without a journal it is one rename; with
 // one, both are copied under the new names first and the old names removed, file before
-// journal (a journal left alone is harmless and is set aside by the next start).
+// journal (a journal left alone is harmless and is set aside by the next start). NotSyncedError
+// means the file is under `to` (its journal may be left alone under the old name); any other
+// failure leaves it under `from`.
 void setAsideDatabase(const QString& from, const QString& to);
 
 // Holds the lock of one folder while it lives: a second holder, in this process or another, is

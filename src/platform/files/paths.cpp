@@ -84,4 +84,12 @@ QString configFolder()
     return QDir::homePath() + QStringLiteral("/.config/Torvex");
 }
 
+QString formerConfigFolder()
+{
+    programFolder();
+    if (g_explicit && !sameFolder(g_folder, defaultProgramFolder()))
+        return QString();
+    return g_folder + QStringLiteral("/config");
+}
+
 } // namespace files

@@ -26,4 +26,9 @@ QString programFile(const QString& name);
 // default folder under another name.
 QString configFolder();
 
+// Where an earlier version kept the login of the default folder when that folder was named
+// explicitly: below it, as for any other folder. Empty when another folder is in use (its login
+// still lies there).
+QString formerConfigFolder();
+
 } // namespace files

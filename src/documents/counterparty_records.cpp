@@ -3,8 +3,8 @@
 #include "documents/counterparties_window.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
-#include "shared/line_mark.h"
 #include "shared/lookups.h"
+#include "shared/party_names.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
@@ -81,42 +81,48 @@ void insertCounterparty(const QString& code, const Details& details)
 
 namespace {
 
-// Where a counterparty can stand, by the kind of the journal line, its side and its return mark:
-// a supplier sells to us and takes returns, a buyer buys and brings returns, warehouses and
-// consignees hold the stock. A place shared by two types cannot tell their rows apart.
-struct Place {
-    QString table, column, condition;
-    QStringList types;
-};
+using party_names::Place;
 
-std::vector<Place> places()
+bool typesShare(const Place& p, const QString& a, const QString& b) { return p.types.contains(a) && p.types.contains(b); }
+
+bool hasRows(db::Connection& c, const Place& p, const QString& name)
 {
-    const QString mark = QStringLiteral("coalesce(%1, '')").arg(LineMarkSql());
-    const QString purchase = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindPurchase);
-    const QString sale = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindSale);
-    const QString transfer = QStringLiteral("\"Вид\" = '%1'").arg(codes::kKindTransfer);
-    const QString fromBuyer = QStringLiteral("%1 = '%2'").arg(mark, codes::kInfoReturnFromBuyer);
-    const QString toSupplier = QStringLiteral("%1 = '%2'").arg(mark, codes::kInfoReturnToSupplier);
-    const QString shortage = QStringLiteral("\"Откого\" = '%1'").arg(codes::kFromShortage);
-    const QString journal = QStringLiteral("Отчет"), from = QStringLiteral("Откого"), to = QStringLiteral("Кому");
-    const QStringList stockHolders{codes::kWarehouse, codes::kConsignee};
-    const QStringList all{codes::kSupplier, codes::kBuyer, codes::kWarehouse, codes::kConsignee};
-    const QString otherKind = QStringLiteral("coalesce(\"Вид\", '') NOT IN ('%1', '%2', '%3')")
-                                  .arg(codes::kKindPurchase, codes::kKindSale, codes::kKindTransfer);
-    return {
-        {journal, from, purchase + " AND NOT " + fromBuyer, {codes::kSupplier}},
-        {journal, from, purchase + " AND " + fromBuyer, {codes::kBuyer}},
-        {journal, to, purchase, stockHolders},
-        {journal, from, sale, stockHolders},
-        {journal, to, sale + " AND " + toSupplier, {codes::kSupplier}},
-        {journal, to, sale + " AND NOT " + toSupplier + " AND " + shortage, stockHolders},
-        {journal, to, sale + " AND NOT " + toSupplier + " AND NOT " + shortage, {codes::kBuyer, codes::kWarehouse}},
-        {journal, from, transfer, stockHolders},
-        {journal, to, transfer, stockHolders},
-        {journal, from, otherKind, all},
-        {journal, to, otherKind, all},
-        {QStringLiteral("Товары"), QStringLiteral("Склад"), QStringLiteral("1"), stockHolders},
-    };
+    return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\" WHERE \"%2\" = ? AND (%3))")
+                        .arg(p.table, p.column, p.condition),
+                    {name})
+               .toInt64() != 0;
+}
+
+QStringList otherTypesBearing(db::Connection& c, const QString& name, const QString& code)
+{
+    QStringList types;
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT DISTINCT \"Тип\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Мкод\" <> ?"),
+        {name, code});
+    for (const auto& row : rs.rows())
+        types << row[0].toString();
+    return types;
+}
+
+const QString kRefused = QStringLiteral("Запись не произведена! ");
+
+// Why the rename would join the counterparty with another one that bears the new name; empty
+// when it would not. Counterparties of one type, and of two types that stand in one place, can
+// no longer be told apart once they share a name. A place no posting writes joins them only
+// through the rows it already holds.
+QString mergeRefusal(db::Connection& c, const QString& code, const QString& oldName, const Details& d)
+{
+    for (const QString& other : otherTypesBearing(c, d.Наименование, code)) {
+        if (other == d.Тип)
+            return QStringLiteral("Такой контрагент уже есть! Введите другое наименование.");
+        for (const Place& p : party_names::Places())
+            if (typesShare(p, d.Тип, other) &&
+                (p.posted || hasRows(c, p, oldName) || hasRows(c, p, d.Наименование)))
+                return kRefused + QStringLiteral("Наименование %1 уже носит %2, и в накладных их строки не различить. "
+                                                 "Введите другое наименование.")
+                                      .arg(d.Наименование, other.toLower());
+    }
+    return QString();
 }
 
 } // namespace
@@ -126,25 +132,23 @@ QString updateCounterparty(const QString& code, const QString& oldName, const De
     db::Connection& c = mainDb();
     db::Transaction t(c);
     const QString& name = details.Наименование;
+    // A change of letter case alone renames nothing into anyone else's name.
+    const bool renamed = name != oldName;
+    if (renamed && !party_names::SameName(name, oldName))
+        if (const QString refusal = mergeRefusal(c, code, oldName, details); !refusal.isEmpty())
+            return refusal;
     // Same-named counterparties of other types keep their rows where the place tells them apart;
     // where it cannot, nothing is written.
-    QStringList others;
-    const db::Recordset namesakes = c.query(
-        QStringLiteral("SELECT DISTINCT \"Тип\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Мкод\" <> ? "
-                       "AND \"Тип\" <> ?"),
-        {oldName, code, details.Тип});
-    for (const auto& row : namesakes.rows())
-        others << row[0].toString();
+    const QStringList others = otherTypesBearing(c, oldName, code);
     std::vector<Place> mine;
-    // An unchanged name renames nothing, so it has nothing to tell apart.
-    for (const Place& p : name == oldName ? std::vector<Place>() : places()) {
+    for (const Place& p : renamed ? party_names::Places() : std::vector<Place>()) {
         if (!p.types.contains(details.Тип))
             continue;
-        const QString where = QStringLiteral("FROM \"%1\" WHERE \"%2\" = ? AND (%3)").arg(p.table, p.column, p.condition);
         for (const QString& other : others)
-            if (p.types.contains(other) &&
-                c.scalar(QStringLiteral("SELECT count(*) ") + where, {oldName}).toInt64() > 0)
-                return other;
+            if (other != details.Тип && p.types.contains(other) && hasRows(c, p, oldName))
+                return kRefused + QStringLiteral("Наименование %1 носит и %2, и в накладных их строки не различить. "
+                                                 "Оставьте прежнее наименование.")
+                                      .arg(oldName, other.toLower());
         mine.push_back(p);
     }
     for (const Place& p : mine)
@@ -162,6 +166,8 @@ QString updateCounterparty(const QString& code, const QString& oldName, const De
     if (changed == 0)
         c.execute(kInsertBank, withCode(bankValues(details), code));
     t.commit();
+    if (renamed)
+        party_names::Announce({details.Тип, oldName, name});
     return QString();
 }
 
@@ -169,10 +175,14 @@ void deleteCounterparty(const QString& code)
 {
     db::Connection& c = mainDb();
     db::Transaction t(c);
+    const db::Recordset gone = c.query(
+        QStringLiteral("SELECT \"Наименование\", \"Тип\" FROM \"Контрагенты\" WHERE \"Мкод\" = ?"), {code});
     c.execute(QStringLiteral("DELETE FROM \"Контрагенты\" WHERE \"Мкод\" = ?"), {code});
     c.execute(QStringLiteral("DELETE FROM \"Реквизиты\" WHERE \"Мкод\" = ?"), {code});
     c.execute(QStringLiteral("DELETE FROM \"Телефон\" WHERE \"Мкод\" = ?"), {code});
     t.commit();
+    for (const auto& row : gone.rows())
+        party_names::Announce({row[1].toString(), row[0].toString(), QString()});
 }
 
 void addTelephone(const QString& code, const QString& number)
@@ -271,12 +281,9 @@ void frmКонтрагенты::SaveCounterparty()
     d.КПП = Text15->Text();
     if (s.IsAddMode)
         counterparty_records::insertCounterparty(party->code, d);
-    else if (const QString namesake = counterparty_records::updateCounterparty(party->code, s.OldName, d);
-             !namesake.isEmpty()) {
-        forms::MsgBox(refused + QStringLiteral("Наименование %1 носит и %2, и в накладных их строки не различить. "
-                                               "Оставьте прежнее наименование.")
-                                    .arg(s.OldName, namesake.toLower()),
-                      forms::vbCritical);
+    else if (const QString refusal = counterparty_records::updateCounterparty(party->code, s.OldName, d);
+             !refusal.isEmpty()) {
+        forms::MsgBox(refusal, forms::vbCritical);
         return;
     }
 

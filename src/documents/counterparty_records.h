@@ -22,14 +22,17 @@ std::optional<QString> findCode(const QString& name, const QString& type);
 // A new counterparty under `code`: its Контрагенты and Реквизиты rows.
 void insertCounterparty(const QString& code, const Details& details);
 
-// Rewrites the rows of `code` and carries `oldName` into the new name wherever the journal and
-// the stock rows name it in a place where a counterparty of its type stands. A counterparty
-// without a Реквизиты row gets one. When a same-named counterparty of another type has rows in
-// one of those places, nothing is written and its type is returned; otherwise an empty text.
+// Rewrites the rows of `code` and carries `oldName` into the new name wherever the journal, the
+// stock rows and the revision periods name it in a place where a counterparty of its type
+// stands; the windows that watch party names are told. A counterparty without a Реквизиты row
+// gets one. Nothing is written, and the refusal to show is returned, when the new name is one
+// another counterparty bears and their rows would join (a change of letter case alone joins
+// none), or when a same-named counterparty of another type has rows in one of those places;
+// otherwise an empty text.
 QString updateCounterparty(const QString& code, const QString& oldName, const Details& details);
 
-// Removes the counterparty's Контрагенты, Реквизиты and Телефон rows; the journal and the stock
-// rows keep its name.
+// Removes the counterparty's Контрагенты, Реквизиты and Телефон rows and tells the windows that
+// watch party names; the journal, the stock rows and the periods keep its name.
 void deleteCounterparty(const QString& code);
 
 // One more telephone row for `code`.

@@ -229,6 +229,7 @@ frmИнфтов::frmИнфтов()
     Frame6->hide();
 
     connectHandlers();
+    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
 void frmИнфтов::connectHandlers()
@@ -592,4 +593,26 @@ void frmИнфтов::Command7_Click()
 void frmИнфтов::ShowHelp(const QString& topic)
 {
     ::ShowHelp(topic);
+}
+
+void frmИнфтов::followParty(const party_names::Change& change)
+{
+    const QStringList holders{codes::kWarehouse, codes::kConsignee};
+    CardWarehouse = party_names::Followed(CardWarehouse, holders, change);
+    if (CardMode == modes::kGoods)
+        party_names::RefillPartyBox(*Combo5, {codes::kWarehouse}, change);
+    if (change.deleted() || !holders.contains(change.type))
+        return;
+    // The caption names the invoice's warehouses after these words, the second one last.
+    const QString from = QStringLiteral(" со склада: "), to = QStringLiteral(" на склад: ");
+    QString caption = Caption();
+    for (const QString& lead : {from, to}) {
+        const qsizetype at = caption.indexOf(lead + change.oldName, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const qsizetype end = at + lead.size() + change.oldName.size();
+        if (end == caption.size() || caption.mid(end).startsWith(to))
+            caption.replace(at + lead.size(), change.oldName.size(), change.newName);
+    }
+    setCaption(caption);
 }

@@ -5,6 +5,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
+#include "shared/party_names.h"
 
 #include <QPointer>
 #include <QString>
@@ -113,4 +114,6 @@ private:
     void Check2_Click();
     void Command7_Click();
     void ShowHelp(const QString& topic);
+    // A warehouse renamed or deleted meanwhile: the listing warehouse and the caption follow.
+    void followParty(const party_names::Change& change);
 };

@@ -264,6 +264,7 @@ frmНакладные::frmНакладные()
         DrawInvoice();
     };
     RegisterPaymentWindow(std::move(payment));
+    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
 frmНакладные::~frmНакладные() { UnregisterPaymentWindow(this); }
@@ -381,6 +382,8 @@ void frmНакладные::SetUpInvoiceForMode()
     };
     fill(Combo1, fromTypes);
     fill(Combo2, toTypes);
+    fromTypes_ = fromTypes;
+    toTypes_ = toTypes;
 
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
@@ -400,6 +403,15 @@ void frmНакладные::takeShown()
     shown_.ToParty = Combo2->Text();
     shown_.PaymentDate = DTPicker2->Value();
     shown_.PaymentForm = Check2->Value() == 1 ? codes::kDeferred : codes::kPaid;
+}
+
+void frmНакладные::followParty(const party_names::Change& change)
+{
+    // The journal lines were renamed with the counterparty: the number stays the invoice's.
+    party_names::RefillPartyBox(*Combo1, fromTypes_, change);
+    party_names::RefillPartyBox(*Combo2, toTypes_, change);
+    shown_.FromParty = party_names::Followed(shown_.FromParty, fromTypes_, change);
+    shown_.ToParty = party_names::Followed(shown_.ToParty, toTypes_, change);
 }
 
 void frmНакладные::TakeShownInvoice()

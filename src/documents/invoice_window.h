@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/operation_context.h"
+#include "shared/party_names.h"
 
 #include <vector>
 
@@ -94,8 +95,12 @@ private:
     bool takeTypedParty(forms::ComboBox* box);
     void partyTyped(forms::ComboBox* box);
     void takeShown();
+    // A counterparty renamed or deleted meanwhile: the party lists and the invoice shown follow.
+    void followParty(const party_names::Change& change);
 
     DocumentContext shown_;
+    // The counterparty types each party box lists under the window's operation.
+    QStringList fromTypes_, toTypes_;
 };
 
 // Makes the name "frmНакладные" of the window registry give this window.

@@ -5,6 +5,7 @@
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
 #include "shared/modes.h"
+#include "shared/party_names.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
 
@@ -76,6 +77,8 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
                cut("Отчет", "ФормаОп", Shared.PaymentForm), cut("Отчет", "Наименование", itemName), quantity,
                purchasePrice, retailPrice, retailPrice * quantity, purchasePrice * quantity,
                cut("Отчет", "Группа", goodsGroup)});
+    // A window left open may still show a party renamed or deleted since.
+    party_names::RequireHeldParties(c.lastInsertRowId(), Shared.OperationMode != modes::kStockTaking);
     tx.commit();
 
     Shared.LoopCounter = line;

@@ -147,6 +147,7 @@ frmОстатки::frmОстатки()
     MSFlexGrid2->MouseDown += [this](int button, int, double, double) { MSFlexGrid2_MouseDown(button); };
     MSFlexGrid2->RowColChange += [this] { MSFlexGrid2_RowColChange(); };
     MSFlexGrid2->LeaveCell += [this] { MSFlexGrid2_LeaveCell(); };
+    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
 void frmОстатки::Form_Load()
@@ -187,13 +188,15 @@ void frmОстатки::Form_Load()
 
     if (Shared.ConsigneeScheme == kNoScheme) {
         Combo1->Clear();
-        for (const QString& type : {codes::kWarehouse, codes::kConsignee}) {
+        partyTypes_ = {codes::kWarehouse, codes::kConsignee};
+        for (const QString& type : partyTypes_) {
             Shared.CounterpartyType = type;
             Shared.CurrentControl = Combo1;
             FillCounterpartyCombo();
         }
     } else {
         Shared.CounterpartyType = Shared.ConsigneeScheme == codes::kConsignee ? codes::kConsignee : codes::kWarehouse;
+        partyTypes_ = {Shared.CounterpartyType};
         Shared.CurrentControl = Combo1;
         FillCounterpartyCombo();
     }
@@ -299,6 +302,11 @@ void frmОстатки::Command1_Click()
     const QString shown = Combo1->Text();
     if (shown == kPartyPrompt || countedParty_.isEmpty() || shown != countedParty_) {
         MsgBox(QStringLiteral("Определите склад! "), vbCritical);
+        return;
+    }
+    if (!party_names::IsHeld(countedParty_, partyTypes_)) {
+        MsgBox(QStringLiteral("Склада ") + countedParty_ + QStringLiteral(" нет в списке контрагентов. Определите склад! "),
+               vbCritical);
         return;
     }
     holdCountedParty();
@@ -473,6 +481,12 @@ void frmОстатки::holdCountedParty()
     // goods the grid shows.
     if (!countedParty_.isEmpty())
         Shared.CurrentWarehouse = countedParty_;
+}
+
+void frmОстатки::followParty(const party_names::Change& change)
+{
+    party_names::RefillPartyBox(*Combo1, partyTypes_, change);
+    countedParty_ = party_names::Followed(countedParty_, partyTypes_, change);
 }
 
 void frmОстатки::ShowRevisionSizeGrids()

@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
+#include "shared/party_names.h"
 
 class frmОстатки : public forms::Form {
 public:
@@ -63,8 +64,12 @@ private:
     void MSFlexGrid2_LeaveCell();
 
     void holdCountedParty();
+    // A party renamed or deleted meanwhile: the list and the counted party follow.
+    void followParty(const party_names::Change& change);
 
     // The party whose goods the counting grid lists.
     QString countedParty_;
+    // The counterparty types the party box lists.
+    QStringList partyTypes_;
     int sizedRow_ = -1;
 };

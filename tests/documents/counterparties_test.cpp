@@ -351,7 +351,7 @@ TEST_F(CounterpartiesTest, SavesWithoutATypeOrANameAreRefusedAndWriteNothing)
     EXPECT_EQ(parties().size(), 4);
 }
 
-TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStock)
+TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalStockAndPeriods)
 {
     support::addCounterparty(db(), {.Наименование = "Склад 1", .Тип = "Склад", .Мкод = "1"});
     support::addCounterparty(db(), {.Наименование = "Склад 1", .Тип = "Поставщик", .Мкод = "2"});
@@ -361,19 +361,24 @@ TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStock)
     support::addJournalLine(db(), {.Откого = "Поставщик", .Кому = "Склад 1"});
     support::addStockRow(db(), {.Склад = "Склад 1"});
     support::addStockRow(db(), {.Склад = "Склад 2"});
+    for (const char* party : {"Склад 1", "Склад 2", "склад 1"})
+        db().execute(QStringLiteral("INSERT INTO \"Период\" (\"ДатаНач\", \"Склад\") VALUES ('2004-06-01', ?)"),
+                     {QString::fromUtf8(party)});
     open();
     press(&frmКонтрагенты::Command7);
-    w()->Combo2->setText(QStringLiteral("Склад 2")); // the name another warehouse bears: accepted
+    w()->Combo2->setText(QStringLiteral("Склад 3"));
     w()->Text9->setText(QStringLiteral("Новый банк"));
     press(&frmКонтрагенты::Command2);
     EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
     // The purchase from the supplier "Склад 1" stays his.
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Откого\", \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")),
-              (QStringList{"Склад 1|Склад 2", "Поставщик|Склад 2"}));
+              (QStringList{"Склад 1|Склад 2", "Поставщик|Склад 3"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Склад\" FROM \"Товары\" ORDER BY \"Код\"")),
-              (QStringList{"Склад 2", "Склад 2"}));
+              (QStringList{"Склад 3", "Склад 2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT \"Склад\" FROM \"Период\" ORDER BY \"Код\"")),
+              (QStringList{"Склад 3", "Склад 2", "Склад 3"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Мкод\", \"Наименование\", \"Тип\" FROM \"Контрагенты\" ORDER BY \"Ключ\"")),
-              (QStringList{"1|Склад 2|Склад", "2|Склад 1|Поставщик", "3|Склад 2|Склад"}));
+              (QStringList{"1|Склад 3|Склад", "2|Склад 1|Поставщик", "3|Склад 2|Склад"}));
     EXPECT_EQ(banks().size(), 1);
     EXPECT_TRUE(banks().first().startsWith("1|Новый банк|"));
 
@@ -390,7 +395,7 @@ TEST_F(CounterpartiesTest, RenamingAWarehouseCarriesTheNameIntoJournalAndStock)
               QStringList{"Склад 1|Калуга"});
     EXPECT_TRUE(banks().last().startsWith("2|Калужский банк|"));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Кому\" FROM \"Отчет\" ORDER BY \"Код\"")),
-              (QStringList{"Склад 2", "Склад 2", "Склад 1"}));
+              (QStringList{"Склад 2", "Склад 3", "Склад 1"}));
 }
 
 TEST_F(CounterpartiesTest, ARenameReachesOnlyThePlacesOfItsOwnType)

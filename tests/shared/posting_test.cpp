@@ -27,6 +27,8 @@ protected:
         Shared.Quantity = 3;
         Shared.PurchasePrice = money("7");
         Shared.RetailPrice = money("10,50");
+        support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = "Поставщик", .Мкод = "1"});
+        support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = "Склад", .Мкод = "2"});
     }
     void postLine()
     {
@@ -86,6 +88,8 @@ TEST_F(PostingTest, InfoFollowsModeAndDirection)
         {"Ввод остатков", "От него", "Ничего"},
         {"Продажа", "", "Ничего"},
     };
+    // A buyer's return comes from a buyer.
+    support::addCounterparty(db(), {.Наименование = "ПОСТАВЩИК", .Тип = "Покупатель", .Мкод = "3"});
     for (const Case& c : cases) {
         Shared.OperationMode = c.mode;
         Shared.TransferDirection = c.direction;
@@ -143,6 +147,54 @@ TEST_F(PostingTest, RefusesBeyondSixteenBitsBeforeWriting)
         EXPECT_THROW(postLine(), PostingError) << bad;
     }
     EXPECT_EQ(count("Отчет"), 0);
+}
+
+// Each side names a counterparty of a type that stands there; a stock-taking line's from side is
+// its code.
+TEST_F(PostingTest, ALineNamingNoCounterpartyOfItsPlaceIsRefused)
+{
+    support::addCounterparty(db(), {.Наименование = "ПОКУПАТЕЛЬ", .Тип = "Покупатель", .Мкод = "3"});
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* kind;
+        const char* from;
+        const char* to;
+        const char* refused;  // the name the message gives, or nullptr when stored
+    };
+    const Case cases[] = {
+        {"a purchase from the supplier into the warehouse", "Закупка", "Закупка", "ПОСТАВЩИК", "СКЛАД", nullptr},
+        {"a purchase into a warehouse no one holds", "Закупка", "Закупка", "ПОСТАВЩИК", "СКЛАД 2", "СКЛАД 2"},
+        {"a purchase from the warehouse's name", "Закупка", "Закупка", "СКЛАД", "СКЛАД", "СКЛАД"},
+        {"a sale to a buyer", "Продажа", "Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", nullptr},
+        {"a sale from the buyer's name", "Продажа", "Продажа", "ПОКУПАТЕЛЬ", "ПОКУПАТЕЛЬ", "ПОКУПАТЕЛЬ"},
+        {"a buyer's return from a supplier", "Возврат покупателя", "Закупка", "ПОСТАВЩИК", "СКЛАД", "ПОСТАВЩИК"},
+        {"a counted surplus", "Ввод остатков", "Закупка", "Приход", "СКЛАД", nullptr},
+        {"a counted shortage of a warehouse no one holds", "Ввод остатков", "Продажа", "Списание", "СКЛАД 2",
+         "СКЛАД 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("DELETE FROM Отчет");
+        Shared.OperationMode = c.mode;
+        Shared.OperationKind = c.kind;
+        Shared.FromParty = c.from;
+        Shared.ToParty = c.to;
+        if (!c.refused) {
+            postLine();
+            EXPECT_EQ(count("Отчет"), 1);
+            continue;
+        }
+        try {
+            postLine();
+            ADD_FAILURE() << "stored";
+        } catch (const PostingError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Запись не произведена! Контрагента \"%1\" нет в списке контрагентов: "
+                                                  "он переименован или удален. Выберите контрагента заново.")
+                                       .arg(c.refused));
+        }
+        EXPECT_EQ(count("Отчет"), 0);
+    }
 }
 
 TEST_F(PostingTest, OneDocumentLineIsStoredWholeOrNotAtAll)

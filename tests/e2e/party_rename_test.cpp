@@ -1,0 +1,379 @@
+// A counterparty renamed or deleted in the counterparties window while documents of it stand open
+// in other windows: the stored names move together, never onto another counterparty's, and the
+// open windows go on under the new name or refuse to write under a name nobody holds.
+#include "e2e/trading_day_fixture.h"
+#include "platform/excel/application.h"
+#include "support/xlsx_reader.h"
+
+namespace {
+
+using support::choose;
+using support::click;
+using support::clickCell;
+using support::type;
+
+using TypeButton = forms::CommandButton* frmКонтрагенты::*;
+
+class PartyNames : public support::TradingDay {
+protected:
+    void SetUp() override
+    {
+        TradingDay::SetUp();
+        forms::registerForm<frmСхема2>();
+        frmКонтрагенты::resetState();
+        support::addCounterparty(db(), {.Наименование = "ТОЧКА", .Тип = "Контрагент", .Мкод = "5"});
+    }
+    void TearDown() override
+    {
+        frmКонтрагенты::resetState();
+        TradingDay::TearDown();
+    }
+
+    // The counterparties window as the operations scheme or the invoice's "+" beside КОМУ opens it.
+    enum class Opener { Scheme, InvoicePlus };
+    frmКонтрагенты* openParties(Opener opener)
+    {
+        if (opener == Opener::Scheme) {
+            shell::SchemeButtonClick("Command12");
+        } else {
+            EXPECT_NE(inv, nullptr);
+            click(inv->Command4);
+        }
+        frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // A type chosen (the window reloads), a name picked and the name box typed over.
+    static frmКонтрагенты* pickParty(TypeButton type, const QString& name)
+    {
+        (forms::loadedForm<frmКонтрагенты>()->*type)->Press();
+        frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>();
+        choose(w->Combo2, name);
+        return w;
+    }
+    void rename(Opener opener, TypeButton type, const QString& from, const QString& to)
+    {
+        openParties(opener);
+        frmКонтрагенты* w = pickParty(type, from);
+        w->Combo2->lineEdit()->selectAll();
+        w->Combo2->lineEdit()->insert(to);
+        w->Command2->Press();
+    }
+    void remove(Opener opener, TypeButton type, const QString& name)
+    {
+        openParties(opener);
+        frmКонтрагенты* w = pickParty(type, name);
+        messages.answer(forms::vbOK);
+        w->Command3->Press();
+    }
+    static void closeParties()
+    {
+        if (frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>())
+            w->Command4->Press();
+    }
+
+    // Every stored name, table by table: the journal's parties, the stock rows, the revision
+    // periods and the counterparties; the cash book's entries by count, as it names no party.
+    QStringList names()
+    {
+        QStringList out;
+        const std::pair<const char*, const char*> tables[] = {
+            {"Отчет", "SELECT Номер || ' ' || Откого || ' > ' || Кому || ' ' || Наименование || ' ' || Кво FROM Отчет "
+                      "ORDER BY Код"},
+            {"Товары", "SELECT Наименование || ' ' || Склад || ' ' || Кво FROM Товары ORDER BY Код"},
+            {"Период", "SELECT Склад || ' ' || ДатаНач FROM Период ORDER BY Код"},
+            {"Контрагенты", "SELECT Наименование || ' ' || Тип FROM Контрагенты ORDER BY Ключ"},
+            {"Касса", "SELECT count(*) || ' entries' FROM Касса"},
+        };
+        for (auto [table, sql] : tables) {
+            const db::Recordset rs = db().query(QString::fromUtf8(sql));
+            for (const auto& row : rs.rows())
+                out << QString::fromUtf8(table) + ": " + row[0].toString();
+        }
+        return out;
+    }
+    static QStringList listOf(const forms::ComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->ListCount(); ++i)
+            items << box->List(i);
+        return items;
+    }
+    // Buys 5 Валенки into СКЛАД and moves 2 of them to МАГАЗИН.
+    void buyAndMove()
+    {
+        purchase("Валенки", "5", "10", "14");
+        toolbarItem("Перемещение");
+        choose(inv->Combo1, "СКЛАД");
+        choose(inv->Combo2, "МАГАЗИН");
+        postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "2");
+    }
+    frmОстатки* countingWindowOn(const QString& party)
+    {
+        shell::ToolbarButtonMenuClick("ВводОстатков");
+        frmОстатки* st = forms::loadedForm<frmОстатки>();
+        EXPECT_NE(st, nullptr);
+        if (st) {
+            choose(st->Combo1, party);
+            st->DTPicker1->setValue(QDate::currentDate());
+        }
+        return st;
+    }
+};
+
+// --- a rename onto a name another counterparty bears --------------------------------------------
+
+TEST_F(PartyNames, AWarehouseIsNotRenamedOntoAnotherWarehousesNameFromEitherOpener)
+{
+    buyAndMove();
+    const QStringList before = names();
+    ASSERT_TRUE(before.contains("Товары: Валенки МАГАЗИН 2")) << before.join('\n').toStdString();
+    for (Opener opener : {Opener::Scheme, Opener::InvoicePlus}) {
+        SCOPED_TRACE(opener == Opener::Scheme ? "from the scheme" : "from the invoice's +");
+        toolbarItem("Закупка");
+        messages.clear();
+        rename(opener, &frmКонтрагенты::Command7, "МАГАЗИН", "СКЛАД");
+        EXPECT_EQ(messages.prompts(), QStringList{"Такой контрагент уже есть! Введите другое наименование."});
+        EXPECT_EQ(names(), before);
+        // Another case of the letters is the same name.
+        messages.clear();
+        rename(opener, &frmКонтрагенты::Command7, "МАГАЗИН", "склад");
+        EXPECT_EQ(messages.prompts(), QStringList{"Такой контрагент уже есть! Введите другое наименование."});
+        EXPECT_EQ(names(), before);
+        closeParties();
+    }
+
+    // A change of letter case alone renames it everywhere, and joins no one.
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command7, "МАГАЗИН", "Магазин");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    QStringList after = before;
+    after.replaceInStrings("МАГАЗИН", "Магазин");
+    EXPECT_EQ(names(), after);
+}
+
+// Counterparties of two types whose rows stand in one place cannot share a name; a supplier and a
+// warehouse can.
+TEST_F(PartyNames, ARenameOntoANamesakeOfAnotherTypeIsRefusedWhereTheirRowsWouldJoin)
+{
+    buyAndMove();
+    sale("Валенки", "1");
+    struct Case {
+        const char* what;
+        TypeButton type;
+        const char* from;
+        const char* to;
+        const char* refusal;  // nullptr: renamed
+    };
+    const Case cases[] = {
+        {"a consignee onto a warehouse: one stock", &frmКонтрагенты::Command9, "ТОЧКА", "МАГАЗИН",
+         "Запись не произведена! Наименование МАГАЗИН уже носит склад, и в накладных их строки не различить. "
+         "Введите другое наименование."},
+        {"a buyer onto a warehouse: one side of a sale", &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "МАГАЗИН",
+         "Запись не произведена! Наименование МАГАЗИН уже носит склад, и в накладных их строки не различить. "
+         "Введите другое наименование."},
+        {"a supplier onto a warehouse", &frmКонтрагенты::Command5, "ПОСТАВЩИК", "МАГАЗИН", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = names();
+        messages.clear();
+        rename(Opener::Scheme, c.type, c.from, c.to);
+        closeParties();
+        if (c.refusal) {
+            EXPECT_EQ(messages.prompts(), QStringList{c.refusal});
+            EXPECT_EQ(names(), before);
+        } else {
+            EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+            // The purchase's supplier side alone: the stock, the transfer and the sale keep
+            // the warehouse's rows.
+            EXPECT_EQ(names().filter(c.to).size(), before.filter(c.to).size() + 2) << names().join('\n').toStdString();
+            EXPECT_TRUE(names().filter(c.from).isEmpty());
+            EXPECT_TRUE(names().contains("Товары: Валенки МАГАЗИН 2"));
+        }
+    }
+}
+
+// --- a rename reaches the revision periods --------------------------------------------------------
+
+TEST_F(PartyNames, ARenamedWarehouseKeepsItsRevisionPeriodsAndItsCountingWindowFollows)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmОстатки* st = countingWindowOn("СКЛАД");
+    ASSERT_NE(st, nullptr);
+    messages.answer(forms::vbOK);
+    messages.answer(forms::vbOK);
+    click(st->Command1);
+    ASSERT_EQ(messages.prompts().size(), 2) << messages.prompts().join('\n').toStdString();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(names().contains("Период: СКЛАД " + today));
+
+    // Renamed from the "+" of a purchase invoice open beside it.
+    toolbarItem("Закупка");
+    messages.clear();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    const int number = db().scalar("SELECT Номер FROM Отчет").toInt();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Отчет: %1 ПОСТАВЩИК > ОПТОВЫЙ Валенки 5").arg(number),
+                                    "Товары: Валенки ОПТОВЫЙ 5",
+                                    "Период: ОПТОВЫЙ " + today, "Контрагенты: ПОСТАВЩИК Поставщик",
+                                    "Контрагенты: ОПТОВЫЙ Склад", "Контрагенты: МАГАЗИН Склад",
+                                    "Контрагенты: ПОКУПАТЕЛЬ Покупатель", "Контрагенты: ТОЧКА Контрагент",
+                                    "Касса: 1 entries"}));
+
+    // The counting window shows the new name, lists its periods and counts under it.
+    EXPECT_EQ(st->Combo1->Text(), "ОПТОВЫЙ");
+    EXPECT_TRUE(listOf(st->Combo1).contains("ОПТОВЫЙ"));
+    EXPECT_FALSE(listOf(st->Combo1).contains("СКЛАД"));
+    click(st->Command4);
+    EXPECT_EQ(st->MSFПериод->Rows(), 2);
+    clickCell(st->MSFПериод, 1, 1, Qt::RightButton);
+    messages.clear();
+    countRemain(st, "Валенки", "4");
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(names().filter("Списание > ОПТОВЫЙ Валенки 1").size(), 1) << names().join('\n').toStdString();
+    EXPECT_TRUE(names().contains("Товары: Валенки ОПТОВЫЙ 4"));
+    EXPECT_TRUE(names().filter("СКЛАД").isEmpty()) << names().join('\n').toStdString();
+}
+
+// --- windows left open over a rename, then a delete ----------------------------------------------
+
+TEST_F(PartyNames, WindowsLeftOpenWriteUnderTheNewNameAndNothingAfterADelete)
+{
+    purchase("Валенки", "5", "10", "14");
+    // The toolbar closes the invoice windows as it opens the counting window: they come after.
+    frmОстатки* st = countingWindowOn("СКЛАД");
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    messages.clear();
+    // The invoice, its card and the counting window show the new name.
+    EXPECT_EQ(inv->Combo2->Text(), "ОПТОВЫЙ");
+    EXPECT_EQ(listOf(inv->Combo2), (QStringList{"МАГАЗИН", "ОПТОВЫЙ"}));
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: ОПТОВЫЙ");
+    EXPECT_EQ(st->Combo1->Text(), "ОПТОВЫЙ");
+
+    postOnCard(card, "Валенки", "2");
+    countRemain(st, "Валенки", "6");
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    const int number = db().scalar("SELECT Номер FROM Отчет ORDER BY Код LIMIT 1").toInt();
+    const QStringList renamed = names();
+    // The card's line joins its invoice; the count is a document of its own.
+    EXPECT_EQ(renamed.filter("Отчет: ").replaceInStrings(QRegularExpression("^Отчет: \\d+ "), QString()),
+              (QStringList{"ПОСТАВЩИК > ОПТОВЫЙ Валенки 5", "ПОСТАВЩИК > ОПТОВЫЙ Валенки 2",
+                           "Списание > ОПТОВЫЙ Валенки 1"}))
+        << renamed.join('\n').toStdString();
+    EXPECT_EQ(renamed.filter(QStringLiteral("Отчет: %1 ").arg(number)).size(), 2);
+    EXPECT_EQ(renamed.filter("Товары: "), QStringList{"Товары: Валенки ОПТОВЫЙ 6"});
+    EXPECT_TRUE(renamed.filter("СКЛАД").isEmpty()) << renamed.join('\n').toStdString();
+
+    // Deleted: the card, the counting window and its periods write nothing under the name.
+    remove(Opener::Scheme, &frmКонтрагенты::Command7, "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить контрагента?", "Запись удалена!"}));
+    closeParties();
+    const QStringList deleted = names();
+    EXPECT_FALSE(listOf(inv->Combo2).contains("ОПТОВЫЙ"));
+    EXPECT_FALSE(listOf(st->Combo1).contains("ОПТОВЫЙ"));
+
+    messages.clear();
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "1");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Контрагента \"ОПТОВЫЙ\" нет в списке КОМУ. Выберите его из списка или "
+                                              "добавьте кнопкой \"+\"."});
+    messages.clear();
+    countRemain(st, "Валенки", "3");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись не произведена! Контрагента \"ОПТОВЫЙ\" нет в списке "
+                                              "контрагентов: он переименован или удален. Выберите контрагента заново."});
+    messages.clear();
+    click(st->Command1);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Склада ОПТОВЫЙ нет в списке контрагентов. Определите склад! "});
+    EXPECT_EQ(names(), deleted);
+}
+
+// --- each type renamed under an open document that then posts, pays and prints ------------------
+
+struct OpenDocument {
+    const char* name;
+    const char* mode;  // the toolbar's item
+    const char* from;
+    const char* to;
+    TypeButton type;
+    const char* renamed;
+    const char* newName;
+};
+
+void PrintTo(const OpenDocument& d, std::ostream* os) { *os << d.name; }
+
+class EachType : public PartyNames, public ::testing::WithParamInterface<OpenDocument> {};
+
+TEST_P(EachType, RenamedUnderAnOpenDocumentThatThenPostsPaysAndPrints)
+{
+    const OpenDocument& d = GetParam();
+    excel::OpenScript opened;
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem(QString::fromUtf8(d.mode));
+    choose(inv->Combo1, QString::fromUtf8(d.from));
+    choose(inv->Combo2, QString::fromUtf8(d.to));
+    click(inv->Check2);  // paid later
+    // A purchase is priced on the card; a sale and a transfer take the item's prices.
+    const bool buying = QString::fromUtf8(d.mode) == "Закупка";
+    const char* cost = buying ? "10" : nullptr;
+    const char* price = buying ? "14" : nullptr;
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "1", cost, price);
+    const int number = db().scalar("SELECT max(Номер) FROM Отчет").toInt();
+    const int lines = db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {number}).toInt();
+
+    const QString oldName = QString::fromUtf8(d.renamed), newName = QString::fromUtf8(d.newName);
+    rename(Opener::Scheme, d.type, oldName, newName);
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    messages.clear();
+    closeParties();
+
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "1", cost, price);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuОплатитьНакладную");
+    EXPECT_EQ(messages.prompts().size(), 1) << messages.prompts().join('\n').toStdString();
+    messages.clear();
+    click(inv->Command2);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+
+    // The new line joins the invoice; all of it under the new name and paid; nothing anywhere
+    // under the old name.
+    const QString from = QString::fromUtf8(d.from).replace(oldName, newName);
+    const QString to = QString::fromUtf8(d.to).replace(oldName, newName);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ? AND Откого = ? AND Кому = ? AND ФормаОп = 'Ф'",
+                          {number, from, to})
+                  .toInt(),
+              lines + 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Номер = ?", {number}).toInt(), lines + 1);
+    EXPECT_TRUE(names().filter(oldName).isEmpty()) << names().join('\n').toStdString();
+    ASSERT_EQ(opened.opened().size(), 1);
+    const support::XlsxSheet sheet = support::readXlsx(opened.opened().front()).sheets.front();
+    QStringList head;
+    for (int row = 1; row <= 10; ++row)
+        head << sheet.text(QStringLiteral("A%1").arg(row));
+    EXPECT_TRUE(head.filter(newName).size() >= 1) << head.join('\n').toStdString();
+    EXPECT_TRUE(head.filter(oldName).isEmpty()) << head.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartyNames, EachType,
+    ::testing::Values(
+        OpenDocument{"Supplier", "Закупка", "ПОСТАВЩИК", "СКЛАД", &frmКонтрагенты::Command5, "ПОСТАВЩИК", "ОПТОВИК"},
+        OpenDocument{"Buyer", "Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "КЛИЕНТ"},
+        OpenDocument{"Warehouse", "Закупка", "ПОСТАВЩИК", "СКЛАД", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"},
+        OpenDocument{"Consignee", "Перемещение", "СКЛАД", "ТОЧКА", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"}),
+    [](const ::testing::TestParamInfo<OpenDocument>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -8,7 +8,13 @@
 #include "shell/help_window.h"
 #include "shell/navigation.h"
 #include "stock_cash_reports/cash_book_window.h"
+#include "support/case_names.h"
 #include "support/xlsx_reader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -25,6 +31,7 @@ struct LoadCase {
     bool secondDate;
     bool check;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << (c.kind.isEmpty() ? c.mode : c.kind).toStdString(); }
 
 class ReportsWindowLoad : public ReportsTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -59,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{modes::kStockByGroup, modes::kStock, "На дату: ", false, true},
                       LoadCase{modes::kSalesByWarehouse, modes::kGraphic, "Период с:", true, false},
                       LoadCase{modes::kSalesByGroup, modes::kSales, "Период с:", true, false},
-                      LoadCase{QString(), modes::kRevisionAct, "Период с:", true, false}));
+                      LoadCase{QString(), modes::kRevisionAct, "Период с:", true, false}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) {
+        return support::nameOf(info.param.kind.isEmpty() ? info.param.mode : info.param.kind);
+    });
 
 TEST_F(ReportsTest, ToolbarMovementItemOpensTheWindowWithConsigneesThenWarehouses)
 {
@@ -255,6 +265,10 @@ struct HelpCase {
     QString mode;
     QString topic;
 };
+void PrintTo(const HelpCase& c, std::ostream* os)
+{
+    *os << (c.kind.isEmpty() ? c.mode : c.kind + QStringLiteral(" / ") + c.mode).toStdString();
+}
 
 class ReportsHelp : public ReportsTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -272,7 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{modes::kSalesByGroup, modes::kSales, "Реализация"},
                       HelpCase{modes::kStockByWarehouse, modes::kGraphic, "Графический интерфейс"},
                       HelpCase{modes::kStockByGroup, modes::kStock, "Остатки"},
-                      HelpCase{QString(), modes::kRevisionAct, "Акт ревизии"}));
+                      HelpCase{QString(), modes::kRevisionAct, "Акт ревизии"}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) {
+        const HelpCase& c = info.param;
+        return c.kind.isEmpty() ? support::nameOf(c.mode) : support::caseName({support::nameOf(c.kind), support::nameOf(c.mode)});
+    });
 
 // --- the group matrices -----------------------------------------------------------------------
 

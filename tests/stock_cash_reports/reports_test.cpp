@@ -362,6 +362,29 @@ TEST_F(GroupMatrix, SummaryRowsPerGroupValuedAtAverageJournalPrices)
               QStringLiteral("Остатки товара группы: Сводная по всем группам на : 03.06.2004"));
 }
 
+TEST_F(GroupMatrix, SummaryValuesAreRoundedOnceFromTheExactValue)
+{
+    group("МЫЛО");
+    group("СОЛЬ");
+    support::addStockRow(db(), {.Группа = "МЫЛО", .Наименование = "Мыло", .Склад = "Склад", .Кво = 51});
+    support::addStockRow(db(), {.Группа = "СОЛЬ", .Наименование = "Соль", .Склад = "Склад", .Кво = -3});
+    for (const char* cost : {"33,3350", "33,3300", "12,5000"})
+        support::addJournalLine(db(), {.Наименование = "Мыло", .Цена = money(cost), .ЦенаР = money("2"), .Группа = "МЫЛО"});
+    support::addJournalLine(db(), {.Наименование = "Соль", .Цена = money("1,005"), .ЦенаР = money("1,005"), .Группа = "СОЛЬ"});
+    open(modes::kStockByGroup, modes::kStock, kAllGroups);
+    w->Command1->Press();
+    // 51 × 26,388333… = 1345,805 and -3 × 1,005 = -3,015: halves away from zero. The totals add
+    // the exact values: 80,8333… + 1345,805 - 3,015 and 140 + 102 - 3,015.
+    EXPECT_EQ(shown(), (QStringList{
+        " | Наименование | Склад | Агент | Всего | СуммаЗ | СуммаР",
+        " | ОБУВЬ | 4 | 2 | 10 | 80,83 | 140,00",
+        " | ШАПКИ | 5 | -5 | 0 |  | ",
+        " | МЫЛО | 51 |  | 51 | 1345,81 | 102,00",
+        " | СОЛЬ | -3 |  | -3 | -3,02 | -3,02",
+        " | ИТОГО: |  |  |  | 1423,62 | 238,99",
+    })) << shown().join('\n').toStdString();
+}
+
 TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)
 {
     open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));

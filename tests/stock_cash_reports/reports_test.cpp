@@ -423,6 +423,58 @@ TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)
     })) << shown().join('\n').toStdString();
 }
 
+// Runs statements on a file through a plain SQLite connection, as the sqlite3 shell or a database
+// browser does: its NOCASE folds ASCII only, so what it writes into the index of goods names is in
+// its order, not the program's ("Сапоги" before "мыло").
+void writeThroughPlainSqlite(const QString& file, const char* sql)
+{
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(plain, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(plain);
+}
+
+TEST_F(GroupMatrix, BackupWrittenByAnotherSqliteClientReadsRightAfterTheStartAndTheSwitch)
+{
+    Shared.MainConnection.reset();
+    ASSERT_TRUE(QDir().mkpath(lifecycle::backupFolder()));
+    ASSERT_TRUE(QFile::rename(path(schema::kWorkingFile), lifecycle::backupFile()));
+    const char* const addGoods =
+        "INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
+        "VALUES ('9', 'ОБУВЬ', '%1', 'ШТ', 'Склад', %2, 'F'); REINDEX;";
+    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("мыло")).arg(6).toUtf8());
+    // Read as it stands, the file hides the row from a look-up by name.
+    EXPECT_EQ(db::Connection::open(lifecycle::backupFile())
+                  ->scalar("SELECT count(*) FROM Товары WHERE Наименование = ?", {"мыло"})
+                  .toInt(),
+              0);
+
+    const QStringList before{
+        " | Наименование | Склад | Агент | Всего | СуммаЗ | СуммаР",
+        " | ОБУВЬ |  |  |  |  | ",
+        " | Сапоги | 3 | 2 | 5 | 51,25 | 75,00",
+        " | Ботинки | 1 |  | 1 |  | ",
+        " | Тапки |  |  | 4 |  | ",
+        " | мыло | 6 |  | 6 |  | ",
+    };
+    const QString total = QStringLiteral(" | ИТОГО ПО ГРУППЕ:  ОБУВЬ |  |  |  | 51,25 | 75,00");
+    ASSERT_TRUE(lifecycle::StartDatabase());
+    open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
+    w->Command1->Press();
+    EXPECT_EQ(shown(), before + QStringList{total}) << shown().join('\n').toStdString();
+
+    // The backup written into again, and switched to.
+    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("Мочалка")).arg(2).toUtf8());
+    ASSERT_TRUE(lifecycle::SwitchToBackupDatabase());
+    open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
+    w->Command1->Press();
+    EXPECT_EQ(shown(), (before + QStringList{" | Мочалка | 2 |  | 2 |  | ", total})) << shown().join('\n').toStdString();
+    EXPECT_EQ(messages.prompts(), QStringList());
+    lifecycle::ResetLifecycle();
+}
+
 TEST_F(GroupMatrix, WithoutWarehousesTheTotalStandsInColumnTwo)
 {
     db().execute("DELETE FROM Контрагенты");

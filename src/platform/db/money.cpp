@@ -159,7 +159,7 @@ Money ExactSum::roundedToKopecks() const
         part.multiply(rest);
         rested.add(part);
     }
-    // whole part of rested / common, and whether anything is left over
+    // The whole ten-thousandths in the remainders, and whether a fraction of one is left over.
     Natural below;
     for (Natural next = common; !(rested < next); next.add(common)) {
         below = next;

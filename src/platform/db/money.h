@@ -75,7 +75,6 @@ public:
     // Adds amount × times / divisor; the divisor is a count of rows, 1 to 4294967295.
     void add(Money amount, std::int64_t times, std::int64_t divisor);
     void add(const ExactSum& other);
-    bool isEmpty() const { return byDivisor_.empty(); }
     // The sum to the kopeck; raises "Переполнение" past the range of Money.
     Money roundedToKopecks() const;
 

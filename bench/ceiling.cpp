@@ -3,7 +3,8 @@
 //   - every report, min / median / max of repeated runs, each in a window opened afresh,
 //   - "Добавить" on the goods card into a small and into a 50-line invoice, and "Удалить строку"
 //     in a 50-line invoice, each with the card and invoice redrawn,
-//   - the exit (rebuild, check, backup) beside VACUUM INTO of the same file in the same run.
+//   - the exit (rebuild, check, backup) beside VACUUM INTO of the same file in the same run,
+//   - the start: the rebuild of the name indexes in the program's order, and the whole start.
 // Usage: bench_ceiling [--runs N] [--reopen N] [--only TEXT]   (TEXT: part of a row's title;
 //        --runs 0: the memory alone, ended without freeing: heaptrack lists what is still held)
 //        bench_ceiling --digests   (a digest of every report's grid at the ceiling, nothing timed)
@@ -185,6 +186,39 @@ void exitRatio(const QString& filled, int runs)
                 e.min / v.min, e.median / v.median, e.max / v.max, e.median <= 2.5 * v.median ? "met" : "MISSED");
 }
 
+// --- the start ----------------------------------------------------------------------------------
+
+// What it costs to put every index over a NOCASE column in the program's order when a file is
+// opened: the template's index of goods names, and the worst case of an interrupted run that left
+// the four temporary indexes behind; then the whole start from a backup at the ceiling.
+void startRebuild(const QString& filled, int runs)
+{
+    header("the start: name indexes rebuilt in the program's order");
+    const QString file = QFileInfo(filled).absolutePath() + QStringLiteral("/reindex.db");
+    for (const bool leftovers : {false, true}) {
+        QFile::remove(file);
+        QFile::copy(filled, file);
+        auto c = db::Connection::open(file);
+        if (leftovers)
+            for (const QString& create : {schema::index::kCreateGroupName, schema::index::kCreateGoodsCode,
+                                          schema::index::kCreatePrice, schema::index::kCreateMovement})
+                c->execute(create);
+        const bench::Stats s = bench::measure(runs, [&] { c->rebuildNoCaseIndexes(); });
+        bench::printRow(leftovers ? "REINDEX NOCASE, four temporary indexes left as well" : "REINDEX NOCASE, the template's indexes", s);
+    }
+    QFile::remove(file);
+
+    files::ensureFolder(lifecycle::backupFolder());
+    files::copyFileSafely(filled, lifecycle::backupFile());
+    const bench::Stats start = bench::measure(
+        runs, [] { lifecycle::StartDatabase(); }, {},
+        [] {
+            lifecycle::ResetLifecycle();
+            QFile::remove(lifecycle::workingFile());
+        });
+    bench::printRow("whole start from the backup (check, copy, open, rebuild)", start);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +319,8 @@ int main(int argc, char** argv)
 
     if (wanted("exit"))
         exitRatio(filled, std::max(3, runs / 2));
+    if (wanted("start"))
+        startRebuild(filled, runs);
     std::printf("\npeak memory of the whole run: %.1f MiB\n", bench::residentMiB("VmHWM"));
     return 0;
 }

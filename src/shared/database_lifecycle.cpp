@@ -529,6 +529,8 @@ Result StartDatabase()
             l.continuedLeftover = true;
         }
         Shared.MainConnection = db::Connection::open(working);
+        // Another SQLite client may have written the file; its name indexes go in this program's order.
+        Shared.MainConnection->rebuildNoCaseIndexes();
         if (interrupted && !told) {
             const QString note = setAsideNote();
             if (!note.isEmpty())
@@ -724,6 +726,7 @@ Result SwitchToBackupDatabase()
     }
     try {
         Shared.MainConnection = db::Connection::open(working);
+        Shared.MainConnection->rebuildNoCaseIndexes();
     } catch (const db::Error& e) {
         return failure(QStringLiteral("Не удалось открыть базу данных: %1").arg(russian(e.message())), forms::vbCritical);
     }

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,20 @@ constexpr int kDataLine = 3;
 constexpr double kWidestColumn = 255;
 // The narrowest right margin printers print to; a tenth of an inch is lost on most of them.
 constexpr double kRightMarginInches = 0.25;
+
+// The grid columns whose cells go out as numbers the spreadsheet can add: quantities, prices and
+// sums, and the running numbers of a document. Every other column (names of goods, groups and
+// parties, units, marks) stays text, also where a name reads like a number ("2024", "1 234,50 ₽").
+// Chosen with the title case, which knows the grid.
+struct FigureColumns {
+    std::vector<int> listed;
+    int from = std::numeric_limits<int>::max();  // and every column from this one on
+    bool holds(int gridColumn) const
+    {
+        return gridColumn >= from || std::find(listed.begin(), listed.end(), gridColumn) != listed.end();
+    }
+};
+FigureColumns figureColumns;
 
 excel::Worksheet& activeSheet()
 {
@@ -112,8 +128,10 @@ void writeDataRow(excel::Worksheet& sheet, const forms::FlexGrid& g, int r, int 
         sheet.Cells(x, d + 1).BorderAround(kDataLine);
         const int gridColumn = Shared.ExcelNoNumberColumn ? d + 1 : d;
         excel::Range cell = sheet.Cells(x, sheetColumn(d));
-        // Amounts and counts become numbers the spreadsheet can add; names stay texts.
-        cell.setTyped(g.TextMatrix(r, gridColumn));
+        if (figureColumns.holds(gridColumn))
+            cell.setTyped(g.TextMatrix(r, gridColumn));
+        else
+            cell.setValue(g.TextMatrix(r, gridColumn));
         if (d >= 2)
             cell.setHorizontalAlignment(excel::xlCenter);
     }
@@ -155,9 +173,13 @@ void WriteExcelTitle()
     const QString& kind = Shared.ReportKind;
     const QString& mode = Shared.OperationMode;
     bool titled = false;
-    const auto set = [&](int headerRow, int divisor) {
+    // A report's grid: a hidden key, the names, then figures only (quantities per warehouse too).
+    const FigureColumns reportFigures{{}, 2};
+    figureColumns = {};
+    const auto set = [&](int headerRow, int divisor, const FigureColumns& figures) {
         Shared.ExcelHeaderRow = headerRow;
         Shared.ExcelWidthDivisor = divisor;
+        figureColumns = figures;
         titled = true;
     };
 
@@ -165,24 +187,24 @@ void WriteExcelTitle()
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по всей фирме"));
         sheet.Cells(2, 1).setValue(periodText());
         nameDocument(QStringLiteral("Реализация товара по всей фирме") + periodName());
-        set(4, 130);
+        set(4, 130, reportFigures);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Реализация по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Реализация товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
         nameDocument(QStringLiteral("Реализация товара по складу ") + Shared.CurrentWarehouse + periodName());
-        set(4, 130);
+        set(4, 130, reportFigures);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по складам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара на складе: ") + Shared.CurrentWarehouse
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
         nameDocument(QStringLiteral("Остатки товара на складе ") + Shared.CurrentWarehouse + QStringLiteral(" на ")
                      + shortDate(Shared.FromControl));
-        set(3, 120);
+        set(3, 120, reportFigures);
     } else if (section == modes::kSectionReports && kind == QStringLiteral("Остатки по группам")) {
         sheet.Cells(1, 1).setValue(QStringLiteral("Остатки товара группы: ") + Shared.ReportGroup
                                    + QStringLiteral(" на : ") + shortDate(Shared.FromControl));
         nameDocument(QStringLiteral("Остатки товара группы ") + Shared.ReportGroup + QStringLiteral(" на ")
                      + shortDate(Shared.FromControl));
-        set(3, 120);
+        set(3, 120, reportFigures);
         Shared.ExcelApp->Worksheets(1).PageSetup().setOrientation(excel::xlLandscape);
         Shared.ExcelRowLimit = 39;
     }
@@ -190,14 +212,14 @@ void WriteExcelTitle()
         sheet.Cells(1, 1).setValue(QStringLiteral("Движение товара по складу: ") + Shared.CurrentWarehouse);
         sheet.Cells(2, 1).setValue(periodText());
         nameDocument(QStringLiteral("Движение товара по складу ") + Shared.CurrentWarehouse + periodName());
-        set(4, 120);
+        set(4, 120, reportFigures);
     }
     if (mode == modes::kPriceList) {
         excel::Range b1 = sheet.Cells(1, 2);
         b1.setValue(QStringLiteral("Прайс-лист на: ") + longDate(QDate::currentDate()));
         setTitleFont(b1, 12);
         nameDocument(QStringLiteral("Прайс-лист на ") + forms::FormatShortDate(QDate::currentDate()));
-        set(3, 60);
+        set(3, 60, {{1, 3}});  // "№", "Наименование", "Цена"
         Shared.ExcelNoNumberColumn = true;
         Shared.ExcelLastColumn = g.Cols() - 3;
     }
@@ -212,7 +234,7 @@ void WriteExcelTitle()
                      + shortDate(Shared.FromControl));
         writeCounterpartyRows(sheet, 3, QStringLiteral("Поставщик: "), Shared.FromParty);
         writeCounterpartyRows(sheet, 7, QStringLiteral("Покупатель: "), Shared.ToParty);
-        set(11, 110);
+        set(11, 110, {{1, 4, 5, 6}});  // "№", "Кол-во", "Цена", "Сумма"
         Shared.ExcelNoNumberColumn = true;
         Shared.ExcelLastColumn = g.Cols() - 2;
     }
@@ -223,7 +245,7 @@ void WriteExcelTitle()
         sheet.Cells(2, 1).setValue(allDates ? QStringLiteral("Отчетный период: все даты") : periodText());
         nameDocument(QStringLiteral("Отчет о прибылях и убытках")
                      + (allDates ? QStringLiteral(" за все даты") : periodName()));
-        set(4, 130);
+        set(4, 130, reportFigures);
     }
     // No title: the headings go to the top of the sheet.
     if (!titled)

@@ -97,13 +97,6 @@ void layOutWarehouseStock(FlexGrid& g)
 
 // --- the matrices -----------------------------------------------------------------------------
 
-// A value worked out in double precision, in ten-thousandths, rounded once to kopecks with halves
-// away from zero (rounding to four decimals first could carry 0,00495 up to a kopeck).
-Money roundedToKopecks(double tenThousandths)
-{
-    return Money::fromRaw(std::llround(tenThousandths / 100.0) * 100);
-}
-
 // Columns of the warehouse headings, by the upper-cased name (a name can head two columns).
 std::multimap<QString, int> warehouseColumns(const FlexGrid& g, int count)
 {
@@ -239,11 +232,17 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
     const auto columns = warehouseColumns(g, count);
     db::Connection& c = mainDb();
 
+    // An average price as the sum and count of the lines that have one, so that the total
+    // times the average is exact.
+    struct Average {
+        Money sum;
+        std::int64_t lines = 0;
+    };
     struct Summary {
         QString name;
         std::vector<std::pair<QString, std::int64_t>> stock;
         bool priced = false;
-        db::Value purchase, retail;  // averages in ten-thousandths, Null when no line has one
+        Average purchase, retail;
     };
     std::vector<Summary> groups;
     std::map<std::int64_t, size_t> byKey;
@@ -264,15 +263,16 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
         for (const auto& row : stock.rows())
             groups[byKey.at(row[0].toInt64())].stock.emplace_back(row[1].toString(), row[2].toInt64());
         const db::Recordset prices = c.query(
-            "SELECT g.\"Ключ\", a.pc, a.pr FROM \"Группа\" g "
-            "JOIN (SELECT \"Группа\" AS gr, avg(\"Цена\") AS pc, avg(\"ЦенаР\") AS pr FROM \"Отчет\" "
+            "SELECT g.\"Ключ\", a.pc, a.pn, a.rc, a.rn FROM \"Группа\" g "
+            "JOIN (SELECT \"Группа\" AS gr, sum(\"Цена\") AS pc, count(\"Цена\") AS pn, sum(\"ЦенаР\") AS rc, "
+            "             count(\"ЦенаР\") AS rn FROM \"Отчет\" "
             "      WHERE \"Группа\" <> ? GROUP BY \"Группа\") a ON a.gr = g.\"Наименование\" COLLATE NOCASE",
             {kDeletedGroupWord});
         for (const auto& row : prices.rows()) {
             Summary& s = groups[byKey.at(row[0].toInt64())];
             s.priced = true;
-            s.purchase = row[1];
-            s.retail = row[2];
+            s.purchase = {row[1].toMoney(), row[2].toInt64()};
+            s.retail = {row[3].toMoney(), row[4].toInt64()};
         }
     }
 
@@ -282,7 +282,8 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
             ++rows;
     g.setRows(rows + 1);
 
-    double purchaseTotal = 0, saleTotal = 0;
+    // Exact values added, each shown amount rounded once.
+    db::ExactSum purchaseTotal, saleTotal;
     int cursor = 1;
     for (const Summary& s : groups) {
         Shared.GoodsGroup = s.name;
@@ -296,23 +297,24 @@ void ShowAllGroupsStockMatrix(frmОтчет& w)
         }
         g.setTextMatrix(cursor, count + 2, QString::number(total));
         if (s.priced) {
-            // A plain average over the lines, not weighted by quantity.
-            auto value = [total](const db::Value& average) { return double(total) * average.toDouble(); };
-            if (!s.purchase.isNull()) {
-                g.setTextMatrix(cursor, count + 3, reports::fixed(roundedToKopecks(value(s.purchase))));
-                purchaseTotal += value(s.purchase);
-            }
-            if (!s.retail.isNull()) {
-                g.setTextMatrix(cursor, count + 4, reports::fixed(roundedToKopecks(value(s.retail))));
-                saleTotal += value(s.retail);
-            }
+            // A plain average over the lines, not weighted by quantity; none without a price.
+            const auto put = [&](int column, const Average& average, db::ExactSum& reportTotal) {
+                if (average.lines == 0)
+                    return;
+                db::ExactSum value;
+                value.add(average.sum, total, average.lines);
+                g.setTextMatrix(cursor, column, reports::fixed(value.roundedToKopecks()));
+                reportTotal.add(value);
+            };
+            put(count + 3, s.purchase, purchaseTotal);
+            put(count + 4, s.retail, saleTotal);
         }
         ++cursor;
     }
     g.setRows(cursor + 1);
     g.setTextMatrix(cursor, 1, QStringLiteral("ИТОГО:"));
-    g.setTextMatrix(cursor, count + 3, reports::fixed(roundedToKopecks(purchaseTotal)));
-    g.setTextMatrix(cursor, count + 4, reports::fixed(roundedToKopecks(saleTotal)));
+    g.setTextMatrix(cursor, count + 3, reports::fixed(purchaseTotal.roundedToKopecks()));
+    g.setTextMatrix(cursor, count + 4, reports::fixed(saleTotal.roundedToKopecks()));
     Shared.LoopCounter = cursor;
 
     setStatusText(kLoaded);

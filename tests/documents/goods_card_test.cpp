@@ -4,6 +4,7 @@
 #include "documents/goods_card_filling.h"
 #include "e2e/card_fixture.h"
 #include "shared/shared_variables.h"
+#include "support/case_names.h"
 
 using support::CardTest;
 using support::money;
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", "Режим = Продажа со склада: СКЛАД", "СКЛАД", false},
         LoadCase{"Возврат поставщику", "СКЛАД", "ПОСТАВЩИК", "Режим = Возврат поставщику со склада: СКЛАД", "СКЛАД", false},
         LoadCase{"Перемещение", "СКЛАД", "МАГАЗИН", "Режим = Перемещение со склада: СКЛАД на склад: МАГАЗИН", "СКЛАД", false},
-        LoadCase{"", "СКЛАД", "МАГАЗИН", "Режим = ПРЕЖНИЙ", "ПРЕЖНИЙ", false}));
+        LoadCase{"", "СКЛАД", "МАГАЗИН", "Режим = ПРЕЖНИЙ", "ПРЕЖНИЙ", false}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return support::nameOf(info.param.mode); });
 
 TEST_F(CardTest, CatalogueModeListsWarehousesAndSumsAllOfThem)
 {
@@ -562,7 +564,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinePostingBadInput,
                          ::testing::Values(BadInput{"", "10", "12"}, BadInput{"пять", "10", "12"},
                                            BadInput{"40000", "10", "12"}, BadInput{"5", "10", "Цена отсутствует"},
                                            BadInput{"5", "", "12"}, BadInput{"5", "10", ""},
-                                           BadInput{"32767", "900000000000000", "12"}));
+                                           BadInput{"32767", "900000000000000", "12"}),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             const BadInput& b = info.param;
+                             return support::caseName(
+                                 {support::nameOf(b.quantity), support::nameOf(b.purchase), support::nameOf(b.retail)});
+                         });
 
 TEST_F(LinePosting, FractionalQuantityOfGoodsWithoutGridIsRoundedToEven)
 {

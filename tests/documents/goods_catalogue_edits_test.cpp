@@ -3,6 +3,7 @@
 #include "documents/goods_card.h"
 #include "e2e/card_fixture.h"
 #include "shared/shared_variables.h"
+#include "support/case_names.h"
 
 using support::money;
 
@@ -177,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEdit{"Ботинки", "", "15", "Поля заполнены с ошибками!"},
                       BadEdit{"Ботинки", "9", "Величина", "Поля заполнены с ошибками!"},
                       BadEdit{"  ", "9", "15", "Поля заполнены с ошибками!"},
-                      BadEdit{"туфли", "9", "15", "Этот товар уже есть в базе! Введите другое название."}));
+                      BadEdit{"туфли", "9", "15", "Этот товар уже есть в базе! Введите другое название."}),
+    [](const ::testing::TestParamInfo<BadEdit>& info) {
+        const BadEdit& c = info.param;
+        return support::caseName({support::nameOf(c.name), support::nameOf(c.purchase), support::nameOf(c.selling)});
+    });
 
 TEST_F(CatalogueEdit, ANameChangedInLetterCaseOnlyIsNoClash)
 {

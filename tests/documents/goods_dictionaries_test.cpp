@@ -2,6 +2,7 @@
 #include "documents/goods_card.h"
 #include "e2e/card_fixture.h"
 #include "shared/shared_variables.h"
+#include "support/case_names.h"
 
 using support::money;
 
@@ -67,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{" обувь", forms::vbOK, {"Такая группа уже существует."}, {"ОБУВЬ", "ОДЕЖДА"}},
         GroupCase{"сумки", forms::vbCancel, {}, {"ОБУВЬ", "ОДЕЖДА"}},
         GroupCase{"Определите группу товара", forms::vbOK, {}, {"ОБУВЬ", "ОДЕЖДА"}},
-        GroupCase{"", forms::vbOK, {}, {"ОБУВЬ", "ОДЕЖДА"}}));
+        GroupCase{"", forms::vbOK, {}, {"ОБУВЬ", "ОДЕЖДА"}}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) {
+        return support::caseName({support::nameOf(info.param.typed), info.param.answer == forms::vbOK ? "OK" : "Cancel"});
+    });
 
 TEST_F(Dictionaries, AddedGroupIsStoredOnceWhateverItsLetterCase)
 {
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnitCase{"кг", "Новая единица измерения добавлена!", {"ШТ", "ПАРА", "КГ"}},
                       UnitCase{"упаковка", "Новая единица измерения добавлена!", {"ШТ", "ПАРА", "УПАКО"}},
                       UnitCase{"ШТ", "Такая единица измерения уже существует.", {"ШТ", "ПАРА"}},
-                      UnitCase{" пара ", "Такая единица измерения уже существует.", {"ШТ", "ПАРА"}}));
+                      UnitCase{" пара ", "Такая единица измерения уже существует.", {"ШТ", "ПАРА"}}),
+    [](const ::testing::TestParamInfo<UnitCase>& info) { return support::nameOf(info.param.typed); });
 
 TEST_F(Dictionaries, AddUnitWithoutANameIsRefused)
 {

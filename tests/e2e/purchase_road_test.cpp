@@ -8,6 +8,7 @@
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
 #include "shell/navigation.h"
+#include "support/case_names.h"
 #include "support/user_input.h"
 
 #include <QApplication>
@@ -236,6 +237,9 @@ TEST_P(PurchaseRoadBadInput, GivesItsMessageAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PurchaseRoadBadInput,
                          ::testing::Values(Wrong{"Text8", ""}, Wrong{"Text8", "три"}, Wrong{"Text8", "40000"},
-                                           Wrong{"Text4", "Цена отсутствует"}, Wrong{"Text3", "десять"}));
+                                           Wrong{"Text4", "Цена отсутствует"}, Wrong{"Text3", "десять"}),
+                         [](const ::testing::TestParamInfo<Wrong>& info) {
+                             return support::caseName({info.param.field, support::nameOf(info.param.text)});
+                         });
 
 } // namespace

@@ -301,6 +301,65 @@ TEST_F(ExcelExport, ThreeLineInvoiceWithPartiesTotalAndSignatures)
               QStringLiteral("Накладная приходная № 12 от 03.06.2004.xlsx"));
 }
 
+TEST_F(ExcelExport, OnlyQuantityPriceAndSumColumnsBecomeNumbers)
+{
+    // Names of goods, groups and parties that read like numbers, one row each.
+    const QStringList numberLike{QStringLiteral("2024"), QStringLiteral("100"), QStringLiteral("1234,50"),
+                                 forms::FormatCurrency(db::Money::fromRaw(12345000))};
+    const struct {
+        const char* what;
+        const char* section;
+        const char* kind;
+        const char* mode;
+        int columns;
+        std::vector<int> figures;  // grid columns of quantities, prices, sums and running numbers
+        int headerRow;
+        bool numbered;
+    } cases[] = {
+        // "№", "Наименование", "Ед.изм", "Кол-во", "Цена", "Сумма", "Опл."
+        {"invoice", "", "", "Накладные", 8, {1, 4, 5, 6}, 11, false},
+        // "№", "Наименование", "Цена"
+        {"price list", "", "", "Прайс", 5, {1, 3}, 3, false},
+        // the name, two warehouses, "Всего", "СуммаЗ", "СуммаР"
+        {"group stock", "Отчет", "Остатки по группам", "", 7, {2, 3, 4, 5, 6}, 3, true},
+        {"sales", "Отчет", "Реализация по складам", "", 5, {2, 3, 4}, 4, true},
+        {"profit and loss", "Касса", "", "", 3, {2}, 4, true},
+        {"no title", "", "", "", 3, {}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // And the blank row that closes an invoice grid, where the total goes.
+        makeGrid(int(numberLike.size()) + 1, std::vector<int>(size_t(c.columns), 1000));
+        for (int col = 0; col < c.columns; ++col) {
+            for (int r = 1; r <= numberLike.size(); ++r)
+                grid.setTextMatrix(r, col, numberLike[r - 1]);
+            grid.setTextMatrix(grid.Rows() - 1, col, QString());
+        }
+        grid.setTextMatrix(0, 2, QStringLiteral("2024"));  // a warehouse's name heads its column
+        total.setText(numberLike.back());
+        exportReport(QString::fromUtf8(c.section), QString::fromUtf8(c.kind), QString::fromUtf8(c.mode));
+        ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join(u'\n').toStdString();
+        const Worksheet& s = filled(1);
+        const int first = c.numbered ? 0 : 1;
+        const int last = c.numbered ? c.columns - 1 : c.columns - (c.mode == std::string("Прайс") ? 3 : 2);
+        const auto sheetColumn = [&](int col) { return c.numbered ? col + 2 : col; };
+        EXPECT_TRUE(std::holds_alternative<QString>(s.valueAt(c.headerRow, sheetColumn(2))));
+        for (int r = 1; r <= numberLike.size(); ++r)
+            for (int col = first; col <= last; ++col) {
+                const bool figure = std::find(c.figures.begin(), c.figures.end(), col) != c.figures.end();
+                const excel::CellValue v = s.valueAt(c.headerRow + r, sheetColumn(col));
+                EXPECT_EQ(std::holds_alternative<double>(v), figure) << "row " << r << ", column " << col;
+                // Either way it reads as the grid shows it.
+                EXPECT_EQ(s.textAt(c.headerRow + r, sheetColumn(col)), numberLike[r - 1]) << r << ", " << col;
+            }
+    }
+    // In the written file too: the name is a string, the sum a number.
+    const support::XlsxSheet read = support::readXlsx(opened.opened().at(0)).sheets.at(0);
+    EXPECT_FALSE(read.cell(QStringLiteral("B12"))->isNumber);
+    EXPECT_EQ(read.text(QStringLiteral("B12")), QStringLiteral("2024"));
+    EXPECT_TRUE(read.cell(QStringLiteral("F12"))->isNumber);
+}
+
 TEST_F(ExcelExport, PriceListComesOutInThreeColumnsWithTheDirectorLine)
 {
     makeGrid(5, {0, 600, 4000, 1200, 1500});

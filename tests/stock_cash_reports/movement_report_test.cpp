@@ -4,6 +4,7 @@
 #include "stock_cash_reports/reports_fixture.h"
 
 #include "platform/forms/status_line.h"
+#include "support/case_names.h"
 
 #include <QTest>
 
@@ -18,6 +19,11 @@ struct WindowCase {
     QDate first, last;
     QDate openingEnd, historyAfter, periodEnd;
 };
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << "history " << c.history.toString(Qt::ISODate).toStdString() << ", "
+        << c.first.toString(Qt::ISODate).toStdString() << " to " << c.last.toString(Qt::ISODate).toStdString();
+}
 
 class MovementWindows : public ::testing::TestWithParam<WindowCase> {};
 
@@ -40,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{{2003, 1, 9}, {2003, 3, 1}, {2003, 3, 31}, {2003, 2, 28}, {2003, 1, 9}, {2003, 4, 1}},
         // A stretch from the first line's day on: the opening window is the single day before.
         WindowCase{{2004, 5, 31}, {2004, 6, 1}, {2004, 6, 30}, {2004, 5, 31}, {2004, 5, 31}, {2004, 7, 1}},
-        WindowCase{{2004, 6, 10}, {2004, 6, 1}, {2004, 6, 30}, {2004, 5, 31}, {2004, 5, 31}, {2004, 7, 1}}));
+        WindowCase{{2004, 6, 10}, {2004, 6, 1}, {2004, 6, 30}, {2004, 5, 31}, {2004, 5, 31}, {2004, 7, 1}}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy_MM_dd")).toStdString(); };
+        return support::caseName({"from", day(info.param.first), "to", day(info.param.last), "history",
+                                  day(info.param.history)});
+    });
 
 class MovementReport : public ReportsTest {
 protected:

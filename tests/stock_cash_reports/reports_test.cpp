@@ -8,7 +8,13 @@
 #include "shell/help_window.h"
 #include "shell/navigation.h"
 #include "stock_cash_reports/cash_book_window.h"
+#include "support/case_names.h"
 #include "support/xlsx_reader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -25,6 +31,7 @@ struct LoadCase {
     bool secondDate;
     bool check;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << (c.kind.isEmpty() ? c.mode : c.kind).toStdString(); }
 
 class ReportsWindowLoad : public ReportsTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -59,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{modes::kStockByGroup, modes::kStock, "На дату: ", false, true},
                       LoadCase{modes::kSalesByWarehouse, modes::kGraphic, "Период с:", true, false},
                       LoadCase{modes::kSalesByGroup, modes::kSales, "Период с:", true, false},
-                      LoadCase{QString(), modes::kRevisionAct, "Период с:", true, false}));
+                      LoadCase{QString(), modes::kRevisionAct, "Период с:", true, false}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) {
+        return support::nameOf(info.param.kind.isEmpty() ? info.param.mode : info.param.kind);
+    });
 
 TEST_F(ReportsTest, ToolbarMovementItemOpensTheWindowWithConsigneesThenWarehouses)
 {
@@ -255,6 +265,10 @@ struct HelpCase {
     QString mode;
     QString topic;
 };
+void PrintTo(const HelpCase& c, std::ostream* os)
+{
+    *os << (c.kind.isEmpty() ? c.mode : c.kind + QStringLiteral(" / ") + c.mode).toStdString();
+}
 
 class ReportsHelp : public ReportsTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -272,7 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{modes::kSalesByGroup, modes::kSales, "Реализация"},
                       HelpCase{modes::kStockByWarehouse, modes::kGraphic, "Графический интерфейс"},
                       HelpCase{modes::kStockByGroup, modes::kStock, "Остатки"},
-                      HelpCase{QString(), modes::kRevisionAct, "Акт ревизии"}));
+                      HelpCase{QString(), modes::kRevisionAct, "Акт ревизии"}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) {
+        const HelpCase& c = info.param;
+        return c.kind.isEmpty() ? support::nameOf(c.mode) : support::caseName({support::nameOf(c.kind), support::nameOf(c.mode)});
+    });
 
 // --- the group matrices -----------------------------------------------------------------------
 
@@ -344,6 +362,29 @@ TEST_F(GroupMatrix, SummaryRowsPerGroupValuedAtAverageJournalPrices)
               QStringLiteral("Остатки товара группы: Сводная по всем группам на : 03.06.2004"));
 }
 
+TEST_F(GroupMatrix, SummaryValuesAreRoundedOnceFromTheExactValue)
+{
+    group("МЫЛО");
+    group("СОЛЬ");
+    support::addStockRow(db(), {.Группа = "МЫЛО", .Наименование = "Мыло", .Склад = "Склад", .Кво = 51});
+    support::addStockRow(db(), {.Группа = "СОЛЬ", .Наименование = "Соль", .Склад = "Склад", .Кво = -3});
+    for (const char* cost : {"33,3350", "33,3300", "12,5000"})
+        support::addJournalLine(db(), {.Наименование = "Мыло", .Цена = money(cost), .ЦенаР = money("2"), .Группа = "МЫЛО"});
+    support::addJournalLine(db(), {.Наименование = "Соль", .Цена = money("1,005"), .ЦенаР = money("1,005"), .Группа = "СОЛЬ"});
+    open(modes::kStockByGroup, modes::kStock, kAllGroups);
+    w->Command1->Press();
+    // 51 × 26,388333… = 1345,805 and -3 × 1,005 = -3,015: halves away from zero. The totals add
+    // the exact values: 80,8333… + 1345,805 - 3,015 and 140 + 102 - 3,015.
+    EXPECT_EQ(shown(), (QStringList{
+        " | Наименование | Склад | Агент | Всего | СуммаЗ | СуммаР",
+        " | ОБУВЬ | 4 | 2 | 10 | 80,83 | 140,00",
+        " | ШАПКИ | 5 | -5 | 0 |  | ",
+        " | МЫЛО | 51 |  | 51 | 1345,81 | 102,00",
+        " | СОЛЬ | -3 |  | -3 | -3,02 | -3,02",
+        " | ИТОГО: |  |  |  | 1423,62 | 238,99",
+    })) << shown().join('\n').toStdString();
+}
+
 TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)
 {
     open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
@@ -380,6 +421,58 @@ TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)
         " | Старьё | 7 |  | 7 |  | ",
         " | ИТОГО ПО ГРУППЕ:  УДАЛЕННЫЕ |  |  |  | 0,00 | 0,00",
     })) << shown().join('\n').toStdString();
+}
+
+// Runs statements on a file through a plain SQLite connection, as the sqlite3 shell or a database
+// browser does: its NOCASE folds ASCII only, so what it writes into the index of goods names is in
+// its order, not the program's ("Сапоги" before "мыло").
+void writeThroughPlainSqlite(const QString& file, const char* sql)
+{
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(plain, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(plain);
+}
+
+TEST_F(GroupMatrix, BackupWrittenByAnotherSqliteClientReadsRightAfterTheStartAndTheSwitch)
+{
+    Shared.MainConnection.reset();
+    ASSERT_TRUE(QDir().mkpath(lifecycle::backupFolder()));
+    ASSERT_TRUE(QFile::rename(path(schema::kWorkingFile), lifecycle::backupFile()));
+    const char* const addGoods =
+        "INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
+        "VALUES ('9', 'ОБУВЬ', '%1', 'ШТ', 'Склад', %2, 'F'); REINDEX;";
+    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("мыло")).arg(6).toUtf8());
+    // Read as it stands, the file hides the row from a look-up by name.
+    EXPECT_EQ(db::Connection::open(lifecycle::backupFile())
+                  ->scalar("SELECT count(*) FROM Товары WHERE Наименование = ?", {"мыло"})
+                  .toInt(),
+              0);
+
+    const QStringList before{
+        " | Наименование | Склад | Агент | Всего | СуммаЗ | СуммаР",
+        " | ОБУВЬ |  |  |  |  | ",
+        " | Сапоги | 3 | 2 | 5 | 51,25 | 75,00",
+        " | Ботинки | 1 |  | 1 |  | ",
+        " | Тапки |  |  | 4 |  | ",
+        " | мыло | 6 |  | 6 |  | ",
+    };
+    const QString total = QStringLiteral(" | ИТОГО ПО ГРУППЕ:  ОБУВЬ |  |  |  | 51,25 | 75,00");
+    ASSERT_TRUE(lifecycle::StartDatabase());
+    open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
+    w->Command1->Press();
+    EXPECT_EQ(shown(), before + QStringList{total}) << shown().join('\n').toStdString();
+
+    // The backup written into again, and switched to.
+    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("Мочалка")).arg(2).toUtf8());
+    ASSERT_TRUE(lifecycle::SwitchToBackupDatabase());
+    open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
+    w->Command1->Press();
+    EXPECT_EQ(shown(), (before + QStringList{" | Мочалка | 2 |  | 2 |  | ", total})) << shown().join('\n').toStdString();
+    EXPECT_EQ(messages.prompts(), QStringList());
+    lifecycle::ResetLifecycle();
 }
 
 TEST_F(GroupMatrix, WithoutWarehousesTheTotalStandsInColumnTwo)

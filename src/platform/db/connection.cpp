@@ -224,6 +224,12 @@ void Connection::executeScript(const QString& sql)
     }
 }
 
+void Connection::rebuildNoCaseIndexes()
+{
+    // A collation's name given to REINDEX rebuilds every index of every table that uses it.
+    executeScript(QStringLiteral("REINDEX NOCASE"));
+}
+
 std::int64_t Connection::lastInsertRowId() const
 {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;

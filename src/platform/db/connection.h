@@ -110,6 +110,10 @@ public:
     Value scalar(const QString& sql, const Params& params = {});
     // Runs several statements without values (schema scripts).
     void executeScript(const QString& sql);
+    // Rebuilds every index ordered by the NOCASE collation in this program's order. Any other
+    // SQLite client compares with its own ASCII-only NOCASE, so an index it wrote into (a row,
+    // VACUUM, REINDEX) is in another order, and reading through it misses or mixes up rows.
+    void rebuildNoCaseIndexes();
     std::int64_t lastInsertRowId() const;
 
     int transactionDepth() const { return depth_; }

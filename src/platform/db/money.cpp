@@ -1,6 +1,8 @@
 #include "platform/db/money.h"
 
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace db {
 
@@ -32,7 +34,149 @@ QString formatCents(std::int64_t cents, bool grouped)
     return (negative ? QStringLiteral("-") : QString()) + whole + QChar(',') + frac;
 }
 
+// An unsigned whole number of any size, with just what the exact sum needs.
+class Natural {
+public:
+    explicit Natural(std::uint32_t v = 0) { if (v) limbs_.push_back(v); }
+
+    void multiply(std::uint32_t m)
+    {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            carry += std::uint64_t(limb) * m;
+            limb = std::uint32_t(carry);
+            carry >>= 32;
+        }
+        if (carry)
+            limbs_.push_back(std::uint32_t(carry));
+        trim();
+    }
+    // Divides in place and returns the remainder.
+    std::uint32_t divide(std::uint32_t m)
+    {
+        std::uint64_t rest = 0;
+        for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
+            rest = (rest << 32) | *it;
+            *it = std::uint32_t(rest / m);
+            rest %= m;
+        }
+        trim();
+        return std::uint32_t(rest);
+    }
+    std::uint32_t remainder(std::uint32_t m) const
+    {
+        Natural copy = *this;
+        return copy.divide(m);
+    }
+    void add(const Natural& o)
+    {
+        if (limbs_.size() < o.limbs_.size())
+            limbs_.resize(o.limbs_.size(), 0);
+        std::uint64_t carry = 0;
+        for (size_t i = 0; i < limbs_.size(); ++i) {
+            carry += std::uint64_t(limbs_[i]) + (i < o.limbs_.size() ? o.limbs_[i] : 0);
+            limbs_[i] = std::uint32_t(carry);
+            carry >>= 32;
+        }
+        if (carry)
+            limbs_.push_back(std::uint32_t(carry));
+    }
+    friend bool operator<(const Natural& a, const Natural& b)
+    {
+        if (a.limbs_.size() != b.limbs_.size())
+            return a.limbs_.size() < b.limbs_.size();
+        for (size_t i = a.limbs_.size(); i-- > 0;)
+            if (a.limbs_[i] != b.limbs_[i])
+                return a.limbs_[i] < b.limbs_[i];
+        return false;
+    }
+    bool operator==(const Natural&) const = default;
+
+private:
+    void trim()
+    {
+        while (!limbs_.empty() && limbs_.back() == 0)
+            limbs_.pop_back();
+    }
+    std::vector<std::uint32_t> limbs_;  // lowest first, no leading zero
+};
+
+__int128 floorDiv(__int128 n, __int128 d, __int128* rest = nullptr)
+{
+    __int128 q = n / d, r = n % d;
+    if (r < 0) {
+        r += d;
+        --q;
+    }
+    if (rest)
+        *rest = r;
+    return q;
+}
+
+[[noreturn]] void overflow() { throw std::overflow_error("Переполнение"); }
+
 } // namespace
+
+void ExactSum::add(Money amount, std::int64_t times, std::int64_t divisor)
+{
+    if (divisor < 1 || divisor > std::int64_t(UINT32_MAX))
+        throw std::invalid_argument("ExactSum: divisor out of range");
+    __int128 product = __int128(amount.raw()) * times;
+    __int128& numerator = byDivisor_[std::uint32_t(divisor)];
+    if (__builtin_add_overflow(numerator, product, &numerator))
+        overflow();
+}
+
+void ExactSum::add(const ExactSum& other)
+{
+    for (const auto& [divisor, numerator] : other.byDivisor_) {
+        __int128& mine = byDivisor_[divisor];
+        if (__builtin_add_overflow(mine, numerator, &mine))
+            overflow();
+    }
+}
+
+Money ExactSum::roundedToKopecks() const
+{
+    // The sum is the whole part of every quotient plus their remainders over a common divisor;
+    // the remainders add up to less than the number of divisors.
+    __int128 whole = 0;
+    Natural common(1);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rests;  // divisor, remainder
+    for (const auto& [divisor, numerator] : byDivisor_) {
+        __int128 rest = 0;
+        if (__builtin_add_overflow(whole, floorDiv(numerator, divisor, &rest), &whole))
+            overflow();
+        if (rest == 0)
+            continue;
+        rests.emplace_back(divisor, std::uint32_t(rest));
+        common.multiply(divisor / std::gcd(common.remainder(divisor), divisor));
+    }
+    Natural rested;
+    for (const auto& [divisor, rest] : rests) {
+        Natural part = common;
+        part.divide(divisor);
+        part.multiply(rest);
+        rested.add(part);
+    }
+    // The whole ten-thousandths in the remainders, and whether a fraction of one is left over.
+    Natural below;
+    for (Natural next = common; !(rested < next); next.add(common)) {
+        below = next;
+        ++whole;
+    }
+    const bool fraction = !(below == rested);
+
+    // Ten-thousandths to kopecks: from whole + fraction, halves away from zero.
+    __int128 within = 0;
+    __int128 kopecks = floorDiv(whole, 100, &within);
+    if (whole >= 0 ? within >= 50 : (within > 50 || (within == 50 && fraction)))
+        ++kopecks;
+    __int128 raw = kopecks * 100;
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        overflow();
+    return Money::fromRaw(std::int64_t(raw));
+}
 
 Money Money::fromDouble(double value)
 {

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -65,5 +66,21 @@ private:
 };
 
 inline constexpr Money operator*(std::int64_t k, Money m) { return m * k; }
+
+// A sum of exact quotients of money, such as a quantity times an average price, that is rounded
+// once to kopecks, halves away from zero, when it is shown. A double would land just below a
+// half (51 × 26,388333… = 1345,805 became 1345,80).
+class ExactSum {
+public:
+    // Adds amount × times / divisor; the divisor is a count of rows, 1 to 4294967295.
+    void add(Money amount, std::int64_t times, std::int64_t divisor);
+    void add(const ExactSum& other);
+    // The sum to the kopeck; raises "Переполнение" past the range of Money.
+    Money roundedToKopecks() const;
+
+private:
+    // Numerators in ten-thousandths, one per divisor: quotients with the same divisor add exactly.
+    std::map<std::uint32_t, __int128> byDivisor_;
+};
 
 } // namespace db

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <xlsxwriter.h>
@@ -224,11 +225,29 @@ OpenScript*& currentScript()
     return script;
 }
 
+constexpr int kTries = 1000;  // " (2)" … " (1000)" after a name already taken
+
+// The longest start of the stem, cut between whole characters (never inside a surrogate pair,
+// a UTF-8 sequence or a letter with its marks), whose file name with the longest number and the
+// extension fits the 255 bytes a file system gives a name.
+QString fittingStem(const QString& stem)
+{
+    const qsizetype budget = 255 - QFile::encodeName(QStringLiteral(" (%1).xlsx").arg(kTries)).size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype bytes = 0, start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        bytes += QFile::encodeName(stem.mid(start, end - start)).size();
+        if (bytes > budget)
+            break;
+        start = end;
+    }
+    return stem.left(start);
+}
+
 // The document's name as a file name: no folder separators, no characters a desktop's file
 // systems refuse, no leading dot, one blank between words, short enough for any file system.
 QString safeFileStem(const QString& name)
 {
-    constexpr int kLongest = 100;  // characters; Cyrillic takes two bytes of the 255 a name may have
     static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
     QString stem;
     for (QChar ch : name) {
@@ -242,7 +261,7 @@ QString safeFileStem(const QString& name)
     stem = stem.simplified();
     while (stem.startsWith(u'.') || stem.startsWith(u' '))
         stem.remove(0, 1);
-    stem.truncate(kLongest);
+    stem = fittingStem(stem);
     while (stem.endsWith(u'.') || stem.endsWith(u' '))
         stem.chop(1);
     return stem.isEmpty() ? QStringLiteral("Книга") : stem;
@@ -272,7 +291,6 @@ void setOutputFolder(const QString& folder)
 
 QString newWorkbookPath(const QString& name)
 {
-    constexpr int kTries = 1000;
     const QString folder = outputFolder();
     const QString stem = safeFileStem(name);
     QString lastError;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 using db::Money;
 
@@ -68,6 +69,56 @@ TEST(Money, ArithmeticIsExact)
     EXPECT_EQ(sum, Money::fromUnits(1));
     EXPECT_EQ((Money::parse("19,99").value() * 3).toPlainString(), "59,97");
     EXPECT_EQ((-Money::fromRaw(12345)).toPlainString(), "-1,2345");
+}
+
+TEST(ExactSum, RoundsOnceFromTheExactValueHalvesAwayFromZero)
+{
+    const auto raw = [](std::int64_t r) { return Money::fromRaw(r); };
+    struct Term { std::int64_t amount, times, divisor; };
+    // Terms over 2..200 that cancel exactly, with common divisors far past 128 bits.
+    std::vector<Term> cancelling;
+    for (std::int64_t d = 2; d <= 100; ++d) {
+        cancelling.push_back({1, 1, d});
+        cancelling.push_back({-2, 1, 2 * d});
+    }
+    const struct {
+        const char* what;
+        std::vector<Term> terms;
+        const char* shown;
+    } cases[] = {
+        // 51 × average(33,3350; 33,3300; 12,5000) = 1345,805: a double lands below the half.
+        {"half a kopeck up", {{333350 + 333300 + 125000, 51, 3}}, "1345,81"},
+        {"negative half away from zero", {{10050, -3, 1}}, "-3,02"},
+        {"thirds and sixths make a half", {{100, 1, 3}, {100, 1, 6}}, "0,01"},
+        {"negative thirds and sixths", {{-100, 1, 3}, {-100, 1, 6}}, "-0,01"},
+        {"just below a half", {{149, 1, 3}}, "0,00"},
+        {"just below a negative half", {{-149, 1, 3}}, "0,00"},
+        {"nothing", {}, "0,00"},
+    };
+    for (const auto& c : cases) {
+        db::ExactSum sum;
+        for (const Term& t : c.terms)
+            sum.add(raw(t.amount), t.times, t.divisor);
+        EXPECT_EQ(sum.roundedToKopecks().formatFixed(), QString::fromUtf8(c.shown)) << c.what;
+    }
+    // Exactly on the half, and a hair either side of it, over those divisors.
+    const struct { std::int64_t whole, hair; const char* shown; } halves[] = {
+        {50, 0, "0,01"}, {50, -1, "0,00"}, {50, 1, "0,01"}, {-50, 0, "-0,01"}, {-50, 1, "0,00"}, {-50, -1, "-0,01"}};
+    for (const auto& h : halves) {
+        db::ExactSum sum;
+        for (const Term& t : cancelling)
+            sum.add(raw(t.amount), t.times, t.divisor);
+        sum.add(raw(h.whole), 1, 1);
+        if (h.hair)
+            sum.add(raw(h.hair), 1, 89 * 97);
+        EXPECT_EQ(sum.roundedToKopecks().formatFixed(), QString::fromUtf8(h.shown)) << h.whole << " " << h.hair;
+    }
+    // Sums add up exactly too.
+    db::ExactSum a, b;
+    a.add(raw(100), 1, 3);
+    b.add(raw(100), 1, 6);
+    a.add(b);
+    EXPECT_EQ(a.roundedToKopecks(), Money::fromRaw(100));
 }
 
 TEST(Conversions, CIntRoundsHalvesToEvenAndChecksRange)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 
 using namespace excel;
 
@@ -320,6 +321,46 @@ TEST_F(WrittenWorkbooks, EveryWorkbookGetsItsOwnFile)
     EXPECT_NE(opened.opened()[0], opened.opened()[1]);
     EXPECT_EQ(support::readXlsx(opened.opened()[0]).sheets[0].text(QStringLiteral("A1")), QStringLiteral("первая"));
     EXPECT_EQ(support::readXlsx(opened.opened()[1]).sheets[0].text(QStringLiteral("A1")), QStringLiteral("вторая"));
+}
+
+TEST_F(WrittenWorkbooks, LongTitlesAreCutAtAWholeCharacterAndWritten)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString accented = QStringLiteral("е\u0301");  // a letter and its combining mark
+    const struct { const char* what; QString title; bool whole; } cases[] = {
+        {"120 number signs", QString(120, QChar(u'№')), false},
+        {"120 dashes", QString(120, QChar(u'—')), false},
+        {"99 letters and an emoji", QString(99, QChar(u'я')) + emoji, true},
+        {"emoji past the limit", QString(120, QChar(u'я')) + emoji + emoji, false},
+        {"letters with marks", accented.repeated(100), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Twice: the second takes the longest number the name can get.
+        for (int time = 1; time <= 2; ++time) {
+            Application app;
+            app.Workbooks().Add().setTitle(c.title);
+            app.setVisible(true);
+            ASSERT_TRUE(messages.shown().empty()) << messages.prompts().join(u'\n').toStdString();
+            const QString path = app.ActiveWorkbook().FullName();
+            ASSERT_TRUE(QFileInfo::exists(path));
+            EXPECT_EQ(support::readXlsx(path).title, c.title);
+            const QString file = QFileInfo(path).fileName();
+            EXPECT_LE(QFile::encodeName(file).size(), 255);
+            QString stem = file.chopped(5);  // ".xlsx"
+            if (time == 2)
+                stem.chop(4);  // " (2)"
+            EXPECT_EQ(c.whole, stem == c.title);
+            ASSERT_TRUE(c.title.startsWith(stem));
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, c.title);
+            characters.setPosition(stem.size());
+            EXPECT_TRUE(characters.isAtBoundary()) << stem.size();
+            // The longest that fits with " (1000).xlsx".
+            if (!c.whole) {
+                EXPECT_GT(QFile::encodeName(c.title.left(characters.toNextBoundary())).size(), 255 - 12);
+            }
+        }
+    }
 }
 
 TEST_F(WrittenWorkbooks, FailuresToWriteOrToOpenAreToldAndTheCallerGoesOn)

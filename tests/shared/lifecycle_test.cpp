@@ -89,6 +89,18 @@ protected:
         ResetLifecycle();
     }
 
+    // A run that went on with a leftover holding "Несохраненный" and then posted "Сегодня"; the
+    // backup holds "Из копии".
+    void goOnWithALeftover()
+    {
+        makeBackupWith("Из копии");
+        support::copyTemplate(workingFile());
+        postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+        script.answer(forms::vbOK);
+        ASSERT_TRUE(StartDatabase());
+        postLine(mainDb(), 2, 2, "Сегодня");
+    }
+
     QStringList folderEntries() const
     {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -388,12 +400,7 @@ TEST_F(LifecycleTest, FailedStartLeavesTheLeftoverWhereItWas)
 // The run went on with a leftover: its data is in no backup, so the switch asks and sets it aside.
 TEST_F(LifecycleTest, SwitchAfterGoingOnWithALeftoverAsksAndKeepsItsData)
 {
-    makeBackupWith("Из копии");
-    support::copyTemplate(workingFile());
-    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
-    script.answer(forms::vbOK);
-    ASSERT_TRUE(StartDatabase());
-    postLine(mainDb(), 2, 2, "Сегодня");
+    ASSERT_NO_FATAL_FAILURE(goOnWithALeftover());
 
     script.clear();
     script.answer(forms::vbCancel);
@@ -806,12 +813,7 @@ TEST_F(LifecycleTest, SwitchThatCannotFlushTheFolderAfterTheSwapSaysItIsDoneAndK
 // message names where the run's data now lies, and the exit stores nothing over the backup.
 TEST_F(LifecycleTest, SwitchThatCanPutNothingInPlaceNamesTheSetAsideFile)
 {
-    makeBackupWith("Из копии");
-    support::copyTemplate(workingFile());
-    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
-    script.answer(forms::vbOK);
-    ASSERT_TRUE(StartDatabase());
-    postLine(mainDb(), 2, 2, "Сегодня");
+    ASSERT_NO_FATAL_FAILURE(goOnWithALeftover());
     const QByteArray backup = digest(backupFile());
 
     script.clear();

@@ -16,6 +16,20 @@
 
 namespace {
 
+// Each row of the query as its fields joined by blanks; a Null shows as `nullText`.
+QStringList rowsOf(db::Connection& c, const char* sql, const QString& nullText = QString())
+{
+    QStringList l;
+    const db::Recordset rs = c.query(QString::fromUtf8(sql));
+    for (const auto& r : rs.rows()) {
+        QStringList fields;
+        for (const db::Value& v : r)
+            fields << (v.isNull() ? nullText : v.toString());
+        l << fields.join(' ');
+    }
+    return l;
+}
+
 using support::money;
 
 const QDate kJune3(2004, 6, 3);
@@ -249,18 +263,7 @@ protected:
         card->Combo3->setText(QStringLiteral("Розница"));
         card->Command7->Press();
     }
-    QStringList rows(const char* sql)
-    {
-        QStringList l;
-        const db::Recordset rs = db().query(QString::fromUtf8(sql));
-        for (const auto& r : rs.rows()) {
-            QStringList fields;
-            for (const db::Value& v : r)
-                fields << v.toString();
-            l << fields.join(' ');
-        }
-        return l;
-    }
+    QStringList rows(const char* sql) { return rowsOf(db(), sql); }
 
     forms::MessageScript messages;
     forms::PopupScript menus;
@@ -326,18 +329,7 @@ protected:
         forms::Registry::instance().UnloadAll();
         DbTest::TearDown();
     }
-    QStringList rows(const char* sql)
-    {
-        QStringList l;
-        const db::Recordset rs = db().query(QString::fromUtf8(sql));
-        for (const auto& r : rs.rows()) {
-            QStringList fields;
-            for (const db::Value& v : r)
-                fields << (v.isNull() ? QStringLiteral("-") : v.toString());
-            l << fields.join(' ');
-        }
-        return l;
-    }
+    QStringList rows(const char* sql) { return rowsOf(db(), sql, QStringLiteral("-")); }
 
     forms::MessageScript messages;
     forms::PopupScript menus;

@@ -96,6 +96,10 @@ private:
     void takeShown();
 
     DocumentContext shown_;
+    // The line last picked in the grid and its goods item: the pop-up menu pays, changes and
+    // names these, whatever another window picked since.
+    int selectedLine_ = 0;
+    GoodsVariables selectedItem_;
 };
 
 // Makes the name "frmНакладные" of the window registry give this window.

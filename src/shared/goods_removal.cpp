@@ -208,11 +208,10 @@ bool DeleteGoodsPermanently(const QString& group, const QString& name)
     // Without a code of its own the item's prices cannot be told from those of other goods.
     if (!code.isEmpty() && code != codes::kNoItemCode)
         c.execute(QStringLiteral("DELETE FROM \"Цены\" WHERE \"Мкод\" = ?"), {code});
-    const int deleted =
-        c.execute(QStringLiteral("DELETE FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
-                  {itemGroup, itemName}) +
-        c.execute(QStringLiteral("DELETE FROM \"Товары\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
-                  {itemGroup, itemName});
+    int deleted = c.execute(QStringLiteral("DELETE FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
+                            {itemGroup, itemName});
+    deleted += c.execute(QStringLiteral("DELETE FROM \"Товары\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
+                         {itemGroup, itemName});
     if (deleted == 0)
         return false;
     tx.commit();

@@ -239,7 +239,7 @@ void frmИнфтов::connectHandlers()
     Check1->Click += [this] { Check1_Click(); };
     Combo2->Click += [this] { Combo2_Click(); };
     Combo3->Click += [this] { Combo3_Click(); };
-    Combo4->Click += [this] { Shared.SelectedUnit = Combo4->Text(); };
+    Combo4->Click += [this] { Shared.SelectedUnit = ShownItem.SelectedUnit = Combo4->Text(); };
     Combo5->Click += [this] { Combo5_Click(); };
     Check2->Click += [this] { Check2_Click(); };
     Text4->Click += [this] {
@@ -269,7 +269,10 @@ void frmИнфтов::connectHandlers()
     Command13->Click += [this] { goods_dictionaries::RenamePriceName(*this); };
     Command16->Click += [this] { goods_dictionaries::DeletePriceName(*this); };
 
-    Command2->Click += [] { goods_operations::ShowHistory(); };
+    Command2->Click += [this] {
+        ActOnShownItem();
+        goods_operations::ShowHistory();
+    };
     Command3->Click += [this] { goods_operations::RestoreFromDeleted(*this); };
     Command4->Click += [this] { goods_operations::MoveToDeleted(*this); };
     Command5->Click += [this] { goods_operations::DeleteCompletely(*this); };
@@ -364,6 +367,10 @@ void frmИнфтов::Combo1_Click()
 {
     MSFТовар->setEnabled(true);
     Shared.GoodsGroup = Combo1->Text();
+    // Another group chosen: the card shows no item until one is picked from it.
+    ShownItem.GoodsGroup = Shared.GoodsGroup;
+    ShownItem.ItemName.clear();
+    ShownItem.OldGoodsName.clear();
     Combo6->Clear();
     FillGoodsList();
     if (Check1->Value() == 1)
@@ -449,11 +456,17 @@ void frmИнфтов::PickCurrentItem()
     Check2->setEnabled(sized);
     Combo6->setEnabled(sized);
     Shared.GridQuantityTotal = 0;
+    TakeShownItem();
 }
+
+void frmИнфтов::TakeShownItem() { ShownItem = GoodsVariables::fromShared(); }
+
+void frmИнфтов::ActOnShownItem() { ShownItem.install(); }
 
 void frmИнфтов::Check1_Click()
 {
     Shared.ItemName.clear();
+    ShownItem.ItemName.clear();
     if (Combo1->Text() == kGroupPrompt || Combo1->Text() == kNoGroupPrompt) {
         MsgBox(QStringLiteral("Надо определить группу товара."), vbExclamation);
         return;
@@ -499,12 +512,12 @@ void frmИнфтов::Combo3_Click()
     try {
         const db::Value price = mainDb().scalar(
             QStringLiteral("SELECT \"Цена\" FROM \"Цены\" WHERE \"Мкод\" = ? AND \"Наименование\" = ? ORDER BY \"Ключ\""),
-            {Shared.ItemCode, Combo3->Text()});
+            {ShownItem.ItemCode, Combo3->Text()});
         if (!price.isNull())
             Text4->setText(price.toMoney().toPlainString());
     } catch (const std::exception&) {
     }
-    Shared.SelectedPriceName = Combo3->Text();
+    Shared.SelectedPriceName = ShownItem.SelectedPriceName = Combo3->Text();
 }
 
 void frmИнфтов::Combo5_Click()
@@ -516,6 +529,8 @@ void frmИнфтов::Combo5_Click()
 void frmИнфтов::Check2_Click()
 {
     if (Check2->Value() == 1) {
+        // The stock shown is that of the card's item.
+        ActOnShownItem();
         if (CardMode == modes::kGoods) {
             if (Combo5->Text() == kWarehousePrompt) {
                 MsgBox(QStringLiteral("Не выбран склад!"), vbInformation);
@@ -562,7 +577,7 @@ void frmИнфтов::FillSellingPriceNameCombo()
         for (const db::Value& name : names)
             Combo3->AddItem(name.toString());
     }
-    Shared.SelectedPriceName = Combo3->Text();
+    Shared.SelectedPriceName = ShownItem.SelectedPriceName = Combo3->Text();
 }
 
 void frmИнфтов::FillSizeGridCombo()

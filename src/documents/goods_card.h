@@ -6,6 +6,7 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
 #include "shared/party_names.h"
+#include "shared/operation_context.h"
 
 #include <QPointer>
 #include <QString>
@@ -98,6 +99,16 @@ public:
     // stock view in the catalogue. Other windows set the shared warehouse for their own work.
     QString CardWarehouse;
     QPointer<forms::Form> InvoiceWindow;
+
+    // The item the card shows, as the user picked it (or the new item begun): group, name, code,
+    // unit and the price name shown. A pick in the invoice, a count, a print or a lookup in
+    // another window overwrites the shared goods variables, so the card installs this before
+    // every write and every look-up of its item.
+    GoodsVariables ShownItem;
+    // ShownItem := the shared goods variables, as the card's own filling has just left them.
+    void TakeShownItem();
+    // Puts ShownItem back into the shared goods variables.
+    void ActOnShownItem();
 
 protected:
     void Form_Load() override;

@@ -59,7 +59,17 @@ void FillUnitsCombo()
         for (const auto& row : rs.rows())
             f->Combo4->AddItem(row.at(0).toString());
     }
-    Shared.SelectedUnit = f->Combo4->Text();
+    // An item on the card shows its own unit, as its stock row in the card's warehouse holds it:
+    // the first of the list in its place would be stored with the item's next line or edit.
+    if (!Shared.IsNewGoods && !Shared.ItemName.isEmpty()) {
+        const db::Value unit = mainDb().scalar(
+            QStringLiteral("SELECT \"ЕдИзм\" FROM \"Товары\" WHERE \"Группа\" = ? AND \"Наименование\" = ? "
+                           "ORDER BY (\"Склад\" = ?) DESC, \"Код\" LIMIT 1"),
+            {Shared.GoodsGroup, Shared.ItemName, f->CardWarehouse});
+        if (!unit.isNull() && !unit.toString().isEmpty())
+            f->Combo4->setText(unit.toString());
+    }
+    Shared.SelectedUnit = f->ShownItem.SelectedUnit = f->Combo4->Text();
 }
 
 void ClearSizeGrid()
@@ -129,6 +139,7 @@ void ShowGoodsCard()
         Shared.CurrentControl = f->MSFРазмернаяСетка;
         step([] { BuildSizeGrid(); });
     }
+    f->TakeShownItem();
 }
 
 InvoiceControls invoiceWindow()

@@ -14,9 +14,11 @@ class TextBox;
 } // namespace forms
 
 // ItemName, GoodsGroup (or IsNewGoods) -> the card's name, prices, price names, units and size
-// grid. Goes on past a failing step: what it cannot read keeps what it showed.
+// grid; the card then keeps that item as the one it shows. Goes on past a failing step: what it
+// cannot read keeps what it showed.
 void ShowGoodsCard();
-// The card's unit list from ЕдИзмерений; SelectedUnit := the text shown.
+// The card's unit list from ЕдИзмерений, showing the unit of the item GoodsGroup/ItemName (the
+// first unit for a new item or none); SelectedUnit := the text shown.
 void FillUnitsCombo();
 // Empties the card's size grid: no rows, no columns, disabled.
 void ClearSizeGrid();

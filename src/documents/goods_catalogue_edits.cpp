@@ -96,6 +96,8 @@ void SaveGoodsChanges(frmИнфтов& card, bool withSupplier)
 
 void SaveCatalogueEdits(frmИнфтов& card)
 {
+    // The item picked on this card, whatever another window picked or looked up since.
+    card.ActOnShownItem();
     const QString newName = card.Text2->Text();
     if (newName.trimmed().isEmpty() || !readPrices(card)) {
         MsgBox(kInputErrors, vbCritical);
@@ -135,6 +137,7 @@ void SaveCatalogueEdits(frmИнфтов& card)
 
     // The card now shows the item as saved: a second "Изменить" acts on the same item.
     Shared.ItemName = Shared.OldGoodsName = schema::cutToWidth("Отчет", "Наименование", newName);
+    card.ShownItem.ItemName = card.ShownItem.OldGoodsName = Shared.ItemName;
     card.OldSupplier = card.Combo6->Text();
     card.FillGoodsList();
 }

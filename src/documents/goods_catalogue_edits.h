@@ -4,7 +4,8 @@
 
 class frmИнфтов;
 
-// Checks the card, asks about a change of supplier, saves and refills the goods list.
+// Checks the card, asks about a change of supplier, saves the item the card shows and refills the
+// goods list.
 void SaveCatalogueEdits(frmИнфтов& card);
 
 // Writes the card of the item picked as GoodsGroup/ItemName (found under OldGoodsName for the

@@ -70,6 +70,8 @@ void AddGroup(frmИнфтов& card)
 
 void AddUnit(frmИнфтов& card)
 {
+    // The refilled box goes on showing the unit of the card's item.
+    card.ActOnShownItem();
     const QString text = card.Combo4->Text();
     if (blank(text) || text == kUnitPrompt) {
         MsgBox(QStringLiteral("Забыли ввести наименование единицы измерения!"), vbCritical);
@@ -92,6 +94,7 @@ void AddUnit(frmИнфтов& card)
 
 void RenameUnit(frmИнфтов& card)
 {
+    card.ActOnShownItem();
     const QString name = card.Combo4->Text();
     if (blank(name) || name == kUnitPrompt) {
         MsgBox(QStringLiteral("Так делать нельзя! Операция не выполнена."), vbCritical);
@@ -130,6 +133,8 @@ void RenameUnit(frmИнфтов& card)
 
 void RenamePriceName(frmИнфтов& card)
 {
+    // The old name is the one this card showed last.
+    card.ActOnShownItem();
     const QString name = card.Combo3->Text();
     if (blank(name)) {
         MsgBox(QStringLiteral("Нельзя записывать пустые строки"), vbCritical);
@@ -185,10 +190,14 @@ void DeletePriceName(frmИнфтов& card)
 void SavePriceValue(frmИнфтов& card)
 {
     frmНакладные* invoice = InvoiceOfCard(card);
+    // The price goes to the item the card shows, whatever another window picked or counted since.
+    card.ActOnShownItem();
     if (card.CardMode != modes::kGoods && invoice) {
         // The price reaches the item's lines between the parties of the invoice the card serves.
         invoice->ActOnShownInvoice();
+        Shared.CurrentWarehouse = card.CardWarehouse;
         SaveSellingPrice(card);
+        card.ShownItem.ItemCode = Shared.ItemCode;
         return;
     }
     // In the catalogue (or once the card's invoice is closed) no invoice is open: the parties are
@@ -209,6 +218,8 @@ void SavePriceValue(frmИнфтов& card)
         SaveSellingPrice(card);
     }
     tx.commit();
+    // A code drawn for the item is its own from now on.
+    card.ShownItem.ItemCode = Shared.ItemCode;
 }
 
 } // namespace goods_dictionaries

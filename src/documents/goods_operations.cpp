@@ -4,6 +4,7 @@
 #include "platform/forms/message_box.h"
 #include "shared/goods_removal.h"
 #include "shared/list_fillers.h"
+#include "shared/lookups.h"
 #include "shared/shared_variables.h"
 
 using namespace forms;
@@ -13,6 +14,7 @@ namespace goods_operations {
 namespace {
 
 const QString kHistoryForm = QStringLiteral("frmИстория");
+const QString kNoSuchItem = QStringLiteral("Такого товара нет! Операция не выполнена.");
 
 bool confirmed(const QString& question)
 {
@@ -24,6 +26,14 @@ void refillGroups(frmИнфтов& card)
 {
     Shared.CurrentControl = card.Combo1;
     FillGroupCombo();
+}
+
+// The item as a question names it: with its group, so that namesakes of two groups are told apart.
+QString named(const GoodsVariables& item)
+{
+    if (item.ItemName.isEmpty() || item.GoodsGroup.isEmpty())
+        return item.ItemName;
+    return item.ItemName + QStringLiteral(" (") + item.GoodsGroup + QStringLiteral(")");
 }
 
 } // namespace
@@ -42,6 +52,7 @@ void ShowHistory()
 
 void RestoreFromDeleted(frmИнфтов& card)
 {
+    card.ActOnShownItem();
     if (!confirmed(QStringLiteral("Восстановить ") + Shared.ItemName + QStringLiteral(" ?")))
         return;
     const RestoreResult result = RestoreDeletedGoods(Shared.GoodsGroup, Shared.ItemName);
@@ -55,6 +66,8 @@ void RestoreFromDeleted(frmИнфтов& card)
                vbCritical);
         return;
     }
+    // The card shows the item in the group it came back to.
+    card.ShownItem.GoodsGroup = Shared.GoodsGroup;
     MsgBox(QStringLiteral("Товар восстановлен"), vbInformation);
     card.FillGoodsList();
     refillGroups(card);
@@ -63,14 +76,20 @@ void RestoreFromDeleted(frmИнфтов& card)
 
 void MoveToDeleted(frmИнфтов& card)
 {
-    if (!confirmed(QStringLiteral("Решили переместить ") + Shared.ItemName + QStringLiteral(" в удаленные?")))
+    card.ActOnShownItem();
+    if (!confirmed(QStringLiteral("Решили переместить ") + named(card.ShownItem) + QStringLiteral(" в удаленные?")))
         return;
     switch (MoveGoodsToDeleted(Shared.GoodsGroup, Shared.ItemName)) {
     case HideResult::AlreadyHidden:
         MsgBox(QStringLiteral("Товар уже в удаленных! Операция не выполнена."), vbCritical);
         return;
     case HideResult::NotFound:
-        MsgBox(QStringLiteral("Такого товара нет! Операция не выполнена."), vbCritical);
+        MsgBox(kNoSuchItem, vbCritical);
+        return;
+    case HideResult::NoLines:
+        MsgBox(QStringLiteral("Этот товар не встречается в накладных, и вернуть его из удаленных будет нельзя! "
+                              "Операция не выполнена."),
+               vbCritical);
         return;
     case HideResult::Hidden:
         break;
@@ -82,14 +101,25 @@ void MoveToDeleted(frmИнфтов& card)
 
 void DeleteCompletely(frmИнфтов& card)
 {
-    if (confirmed(QStringLiteral("Решили удалить ") + Shared.ItemName + QStringLiteral("?"))) {
-        DeleteGoodsPermanently(Shared.GoodsGroup, Shared.ItemName);
-        card.FillGoodsList();
-        MsgBox(QStringLiteral("Товар удален"), vbInformation);
+    card.ActOnShownItem();
+    if (confirmed(QStringLiteral("Решили удалить ") + named(card.ShownItem) + QStringLiteral("?"))) {
+        if (!DeleteGoodsPermanently(Shared.GoodsGroup, Shared.ItemName)) {
+            MsgBox(kNoSuchItem, vbCritical);
+        } else {
+            card.FillGoodsList();
+            MsgBox(QStringLiteral("Товар удален"), vbInformation);
+        }
     }
     FlexGrid* list = card.MSFТовар;
     const int row = list->Row();
-    Shared.ItemName = row >= 0 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
+    const QString next = row >= 0 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
+    // The item of the list's current row is the one the next operation acts on, with its own code.
+    if (next != Shared.ItemName) {
+        Shared.ItemName = next;
+        if (!next.isEmpty())
+            LoadGoodsCard();
+    }
+    card.TakeShownItem();
 }
 
 } // namespace goods_operations

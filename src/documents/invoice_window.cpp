@@ -608,11 +608,15 @@ void frmНакладные::selectLine()
     Shared.LookupTable = QStringLiteral("Отчет");
     Shared.CurrentControl = MSFНакладная;
     LookUpGoodsGroup();
+    if (!Shared.ItemName.isEmpty()) {
+        // A lookup leaves a value whose row is missing as it was: no stale grid kind.
+        Shared.SizeKind = codes::kNoGrid;
+        LoadGoodsCard();
+    }
+    selectedLine_ = Shared.SelectedLineCode;
+    selectedItem_ = GoodsVariables::fromShared();
     if (Shared.ItemName.isEmpty())
         return;
-    // A lookup leaves a value whose row is missing as it was: no stale grid kind.
-    Shared.SizeKind = codes::kNoGrid;
-    LoadGoodsCard();
     MSFСетка->hide();
     if (Shared.SizeKind == codes::kNoGrid)
         return;
@@ -642,8 +646,11 @@ void frmНакладные::popUpMenu()
     wait.release();
     if (!chosen)
         return;
-    // The menu item acts on the invoice shown here, whatever another window left meanwhile.
+    // The menu item acts on the invoice shown here and the line picked in it, whatever another
+    // window left meanwhile.
     ActOnShownInvoice();
+    Shared.SelectedLineCode = selectedLine_;
+    selectedItem_.install();
     runMenuItem(*chosen);
 }
 

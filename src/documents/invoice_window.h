@@ -101,6 +101,10 @@ private:
     DocumentContext shown_;
     // The counterparty types each party box lists under the window's operation.
     QStringList fromTypes_, toTypes_;
+    // The line last picked in the grid and its goods item: the pop-up menu pays, changes and
+    // names these, whatever another window picked since.
+    int selectedLine_ = 0;
+    GoodsVariables selectedItem_;
 };
 
 // Makes the name "frmНакладные" of the window registry give this window.

@@ -11,6 +11,7 @@
 #include "shared/document_grid.h"
 #include "shared/lookups.h"
 #include "shared/modes.h"
+#include "shared/operation_context.h"
 #include "shared/posting.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
@@ -215,6 +216,8 @@ void SaveSellingPrice(frmИнфтов& card)
     card.Command6->setEnabled(false);
     card.FillSellingPriceNameCombo();
     card.Combo3->setText(name);
+    // The name shown is the one a rename right after changes.
+    Shared.SelectedPriceName = card.ShownItem.SelectedPriceName = card.Combo3->Text();
 }
 
 void PostLineFromGoodsCard(frmИнфтов& card)
@@ -296,6 +299,7 @@ void PostLineFromGoodsCard(frmИнфтов& card)
         Shared.CurrentWarehouse = Shared.FromParty;
     }
 
+    GoodsVariables posted;
     try {
         db::Connection& c = mainDb();
         db::Transaction tx(c);
@@ -318,6 +322,7 @@ void PostLineFromGoodsCard(frmИнфтов& card)
             PostSizeGridHistory();
         }
         tx.commit();
+        posted = GoodsVariables::fromShared();
     } catch (const PostingError& e) {
         Shared.GridQuantityTotal = 0;
         Shared.SizeCellText.clear();
@@ -331,4 +336,6 @@ void PostLineFromGoodsCard(frmИнфтов& card)
     }
 
     refreshCardAndInvoice(card);
+    // The card goes on showing the item just posted, a new one included.
+    card.ShownItem = posted;
 }

@@ -45,6 +45,9 @@ HideResult MoveGoodsToDeleted(const QString& group, const QString& name)
         {group, name});
     if (lines.RecordCount() == 0 && stock.RecordCount() == 0)
         return HideResult::NotFound;
+    // Only the lines keep the former group: stock rows alone would stay hidden for good.
+    if (lines.RecordCount() == 0)
+        return HideResult::NoLines;
     // The code tells this item's stock rows from those of a same-named item hidden from another
     // group, when both come back.
     const QString code = stock.RecordCount() > 0 && !stock.Fields(0).isNull() ? stock.Fields(0).toString() : QString();
@@ -186,10 +189,15 @@ void LookUpGoodsCode()
         Shared.ItemCode = code.toString();
 }
 
-void DeleteGoodsPermanently(const QString& group, const QString& name)
+bool DeleteGoodsPermanently(const QString& group, const QString& name)
 {
+    // Copies: the caller may pass the very variables set below.
+    const QString itemGroup = group, itemName = name;
     db::Connection& c = mainDb();
     db::Transaction tx(c);
+    // The inner steps act on the same item as the deletion.
+    Shared.GoodsGroup = itemGroup;
+    Shared.ItemName = itemName;
     DeleteGoodsSizeHistory();
     const QString before = Shared.ItemCode;
     Shared.ItemCode.clear();
@@ -200,7 +208,12 @@ void DeleteGoodsPermanently(const QString& group, const QString& name)
     // Without a code of its own the item's prices cannot be told from those of other goods.
     if (!code.isEmpty() && code != codes::kNoItemCode)
         c.execute(QStringLiteral("DELETE FROM \"Цены\" WHERE \"Мкод\" = ?"), {code});
-    c.execute(QStringLiteral("DELETE FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"), {group, name});
-    c.execute(QStringLiteral("DELETE FROM \"Товары\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"), {group, name});
+    int deleted = c.execute(QStringLiteral("DELETE FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
+                            {itemGroup, itemName});
+    deleted += c.execute(QStringLiteral("DELETE FROM \"Товары\" WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
+                         {itemGroup, itemName});
+    if (deleted == 0)
+        return false;
     tx.commit();
+    return true;
 }

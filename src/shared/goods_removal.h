@@ -4,11 +4,12 @@
 
 #include <QString>
 
-enum class HideResult { Hidden, AlreadyHidden, NotFound };
+enum class HideResult { Hidden, AlreadyHidden, NotFound, NoLines };
 
 // Moves the item's journal lines and stock rows into "УДАЛЕННЫЕ"; each journal line keeps its
-// former group, the item's code and its return mark in Инфо. An item already there, or one
-// without lines and stock rows, is left as it is.
+// former group, the item's code and its return mark in Инфо. An item already there, one without
+// lines and stock rows, and one with stock rows but no journal line (nothing would keep its group
+// for the restore) are left as they are.
 HideResult MoveGoodsToDeleted(const QString& group, const QString& name);
 
 struct RestoreResult {
@@ -22,9 +23,10 @@ struct RestoreResult {
 // or when a group already holds an item of that name (the two would merge).
 RestoreResult RestoreDeletedGoods(QString& group, const QString& name);
 
-// Deletes the item's size-grid history, named selling prices, journal lines and stock rows.
-// The inner steps take the item from GoodsGroup and ItemName: pass exactly those.
-void DeleteGoodsPermanently(const QString& group, const QString& name);
+// Deletes the item's size-grid history, named selling prices, journal lines and stock rows; false
+// when the item has no journal line and no stock row, and nothing is deleted. The inner steps
+// take the item from GoodsGroup and ItemName, which are set to the item given.
+bool DeleteGoodsPermanently(const QString& group, const QString& name);
 
 // Inner steps of the deletion.
 void DeleteGoodsSizeHistory();

@@ -43,6 +43,9 @@ void copyGoods(To& to, const From& from)
     to.GoodsUnit = from.GoodsUnit;
     to.PurchasePrice = from.PurchasePrice;
     to.RetailPrice = from.RetailPrice;
+    to.OldGoodsName = from.OldGoodsName;
+    to.SelectedUnit = from.SelectedUnit;
+    to.SelectedPriceName = from.SelectedPriceName;
 }
 
 } // namespace

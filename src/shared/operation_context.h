@@ -40,7 +40,9 @@ struct DocumentContext {
     void install() const;
 };
 
-// The current goods item, which lookups and the stock valuation overwrite.
+// The current goods item, which lookups, the stock valuation and every window's pick overwrite.
+// A window that writes an item keeps its own copy, taken when the user picks the item, and
+// installs it before the write.
 struct GoodsVariables {
     QString ItemName;
     QString GoodsGroup;
@@ -50,6 +52,11 @@ struct GoodsVariables {
     QString GoodsUnit;
     db::Money PurchasePrice;
     db::Money RetailPrice;
+    // The name the item had when it was picked: the rows a rename finds.
+    QString OldGoodsName;
+    // The unit and the selling-price name the goods card showed last: the old names of a rename.
+    QString SelectedUnit;
+    QString SelectedPriceName;
 
     static GoodsVariables fromShared();
     void install() const;

@@ -126,7 +126,9 @@ TEST_F(CardTest, PickShowsTheItemWithItsNamedPriceAndEnablesAddOnlyAfterTheQuant
     EXPECT_EQ(card->Text4->Text(), "15");
     EXPECT_EQ(card->Combo3->Text(), "Розница");
     EXPECT_EQ(Shared.SelectedPriceName, "Розница");
-    EXPECT_EQ(card->Combo4->Text(), "ШТ");
+    // The item's own unit, not the first of the list.
+    EXPECT_EQ(card->Combo4->Text(), "ПАРА");
+    EXPECT_EQ(Shared.SelectedUnit, "ПАРА");
     EXPECT_EQ(card->Combo4->ListCount(), 2);
     EXPECT_EQ(card->Combo2->Text(), "Выбор сетки");
     EXPECT_EQ(card->Label1->Caption(), "Размерная сетка отсутствует");
@@ -234,8 +236,10 @@ TEST_F(CardTest, CardFillingWithEmptyDictionaries)
     frmИнфтов* card = openCard();
     chooseOnCard(card->Combo1, "ОБУВЬ");
     pick(card, 1);
-    EXPECT_EQ(card->Combo4->Text(), "Введите ->>>");
-    EXPECT_EQ(Shared.SelectedUnit, "Введите ->>>");
+    // An empty unit list: the item still shows the unit its stock row holds.
+    EXPECT_EQ(card->Combo4->Text(), "ШТ");
+    EXPECT_EQ(card->Combo4->ListCount(), 0);
+    EXPECT_EQ(Shared.SelectedUnit, "ШТ");
     EXPECT_EQ(card->Combo3->Text(), "Добавьте цену продажи");
     EXPECT_EQ(Shared.SelectedPriceName, "Добавьте цену продажи");
     EXPECT_EQ(card->Text4->Text(), "Цена отсутствует");

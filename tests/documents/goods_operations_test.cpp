@@ -94,7 +94,7 @@ TEST_F(GoodsOperations, HiddenItemLeavesItsGroupAndComesBackToIt)
     pickItem("ОБУВЬ", "Сапоги");
     messages.answer(forms::vbOK);
     card->Command4->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапоги в удаленные?", "Товар перемещен"}));
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапоги (ОБУВЬ) в удаленные?", "Товар перемещен"}));
     EXPECT_EQ(messages.shown()[0].style, forms::vbOKCancel + forms::vbQuestion);
     EXPECT_EQ(listed(), QStringList{"Туфли"});
     EXPECT_EQ(card->Combo1->Text(), "Определите группу товара");
@@ -128,7 +128,7 @@ TEST_F(GoodsOperations, HidingOrRestoringWhatCannotBeSaysSoAndWritesNothing)
     };
     const Case cases[] = {
         {"hiding a hidden item", true, nullptr, "УДАЛЕННЫЕ", "Сапоги", &frmИнфтов::Command4,
-         {"Решили переместить Сапоги в удаленные?", "Товар уже в удаленных! Операция не выполнена."}},
+         {"Решили переместить Сапоги (УДАЛЕННЫЕ) в удаленные?", "Товар уже в удаленных! Операция не выполнена."}},
         {"restoring an item that is not hidden", false, nullptr, "ОБУВЬ", "Туфли", &frmИнфтов::Command3,
          {"Восстановить Туфли ?", "Этого товара нет в удаленных! Операция не выполнена."}},
         {"restoring under a name taken meanwhile", true, "Сапоги", "УДАЛЕННЫЕ", "Сапоги", &frmИнфтов::Command3,
@@ -167,8 +167,8 @@ TEST_F(GoodsOperations, CancelOnAnyQuestionChangesNothing)
 {
     const std::pair<forms::CommandButton* frmИнфтов::*, const char*> cases[] = {
         {&frmИнфтов::Command3, "Восстановить Сапоги ?"},
-        {&frmИнфтов::Command4, "Решили переместить Сапоги в удаленные?"},
-        {&frmИнфтов::Command5, "Решили удалить Сапоги?"}};
+        {&frmИнфтов::Command4, "Решили переместить Сапоги (ОБУВЬ) в удаленные?"},
+        {&frmИнфтов::Command5, "Решили удалить Сапоги (ОБУВЬ)?"}};
     for (auto [button, question] : cases) {
         pickItem("ОБУВЬ", "Сапоги");
         const QStringList before = snapshot();
@@ -193,7 +193,7 @@ TEST_F(GoodsOperations, DeletionRemovesTheItemWithItsLinesStockHistoryAndPrices)
     pickItem("ОБУВЬ", "Сапоги");
     messages.answer(forms::vbOK);
     card->Command5->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить Сапоги?", "Товар удален"}));
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить Сапоги (ОБУВЬ)?", "Товар удален"}));
     EXPECT_EQ(listed(), QStringList{"Туфли"});
     EXPECT_EQ(Shared.ItemName, "Туфли");
     EXPECT_EQ(groupsOf("Отчет", "Сапоги"), QStringList{});
@@ -219,7 +219,8 @@ TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionFinds
     messages.clear();
     messages.answer(forms::vbOK);
     card->Command5->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить ?", "Товар удален"}));
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить ?", "Такого товара нет! Операция не выполнена."}));
+    EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -267,7 +268,7 @@ TEST_F(GoodsOperations, CatalogueFromTheToolbarEditsHidesAndShowsTheHistory)
 
     messages.answer(forms::vbOK);
     card->Command4->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапожки в удаленные?", "Товар перемещен"}));
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапожки (ОБУВЬ) в удаленные?", "Товар перемещен"}));
     EXPECT_EQ(groupsOf("Товары", "Сапожки"), QStringList{"УДАЛЕННЫЕ"});
     EXPECT_EQ(listed(), QStringList{"Туфли"});
 }

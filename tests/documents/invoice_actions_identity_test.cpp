@@ -1,7 +1,9 @@
 // Lines added on the goods card, deleted from the invoice and the invoice redrawn on a small
 // generated database: every cell of the windows and every stored row after each step must be
 // what the program has always shown and stored. The digests were taken from the program before
-// its queries were reworked for speed; on a mismatch the step's full picture is printed.
+// its queries were reworked for speed, and taken again once the card showed each item's own unit
+// (which its stock rows then keep) in place of the first of the list; on a mismatch the step's full
+// picture is printed.
 #include "documents/invoice_line_commands.h"
 #include "e2e/card_fixture.h"
 #include "support/builders.h"
@@ -150,40 +152,40 @@ TEST_F(InvoiceActionsIdentity, AddingDeletingAndRedrawingShowAndStoreWhatTheyAlw
     // of another case.
     frmИнфтов* card = openCard();
     add(card, "ОБУВЬ", 2, "3", "10", "15");
-    expectPicture("purchase, first line", "b5d9bc36904dc22a");
+    expectPicture("purchase, first line", "6d5de02d2fc84e97");
     card->Combo3->setText("РОЗНИЦА");
     add(card, "ОДЕЖДА", 1, "2", "11,5", "16");
-    expectPicture("purchase, second line", "7c3f2090dfd380db");
+    expectPicture("purchase, second line", "9372cf3b2a8d2733");
 
     // A sale into the day's invoice of twelve lines, then a line with no price name typed.
     setMode("Продажа", "СКЛАД", "ПОКУПАТЕЛЬ");
-    expectPicture("sale opened", "0c4ad9ee8059d998");
+    expectPicture("sale opened", "f9f9fc60c9e1d65b");
     card = openCard();
     add(card, "ОБУВЬ", 3, "1", "10", "21");
-    expectPicture("sale, line added", "c0fb3d9cbcdf72a7");
+    expectPicture("sale, line added", "af192992e4d85fa4");
     add(card, "ОДЕЖДА", 4, "4", "10", "22,75");
-    expectPicture("sale, second line added", "cfdda897f34374f8");
+    expectPicture("sale, second line added", "edeba5e0528153ce");
 
     // A transfer from СКЛАД to МАГАЗИН.
     setMode("Перемещение", "СКЛАД", "МАГАЗИН");
     card = openCard();
     add(card, "ОБУВЬ", 1, "2", "10", "20");
-    expectPicture("transfer", "2b93c26bbd316b89");
+    expectPicture("transfer", "6fd03534eaf98362");
 
     // Lines deleted from the sale, one of them with no stock row left behind, and the redraws.
     setMode("Продажа", "СКЛАД", "ПОКУПАТЕЛЬ");
     deleteRow(1);
-    expectPicture("sale, first line deleted", "e8aeaec7b3350536");
+    expectPicture("sale, first line deleted", "eb360b1295f12bce");
     deleteRow(7);
-    expectPicture("sale, line of goods not in stock deleted", "fb24b405538cfe40");
+    expectPicture("sale, line of goods not in stock deleted", "cde06d1b8702f278");
     deleteRow(invoice()->MSFНакладная->Rows() - 2);
-    expectPicture("sale, last line deleted", "204959911582fd56");
+    expectPicture("sale, last line deleted", "766613dcd22e42c2");
     Shared.SortByName = true;
     invoice()->DrawInvoice();
-    expectPicture("sale, redrawn by name", "0a2be68c9d4112d2");
+    expectPicture("sale, redrawn by name", "98aff1ababb60b4e");
     Shared.SortByName = false;
     invoice()->DrawInvoice();
-    expectPicture("sale, redrawn by line", "fe16c95b20ae654e");
+    expectPicture("sale, redrawn by line", "35d8aab3c67d1a1f");
 }
 
 } // namespace

@@ -283,12 +283,16 @@ TEST_F(HiddenGoods, GroupsNamedLikeTheMarksComeBackWithTheirLinesMarksUnchanged)
     }
 }
 
-TEST_F(HiddenGoods, HidingSomethingAbsentOrHiddenWritesNothing)
+TEST_F(HiddenGoods, HidingSomethingAbsentHiddenOrWithoutLinesWritesNothing)
 {
     stockRow("5", "ОБУВЬ", "СКЛАД", 4);
     EXPECT_EQ(MoveGoodsToDeleted("ОБУВЬ", "ВАЛЕНКИ"), HideResult::NotFound);
     EXPECT_EQ(MoveGoodsToDeleted("ОБУВЬ", ""), HideResult::NotFound);
+    // Stock rows alone keep no former group: hidden, they could never come back.
+    EXPECT_EQ(MoveGoodsToDeleted("ОБУВЬ", "САПОГИ"), HideResult::NoLines);
+    EXPECT_EQ(stock(), QStringList{"5|ОБУВЬ|СКЛАД|4"});
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Группа").toInt(), 0);
+    line(1, "ОБУВЬ", "Ничего");
     EXPECT_EQ(MoveGoodsToDeleted("ОБУВЬ", "САПОГИ"), HideResult::Hidden);
     EXPECT_EQ(MoveGoodsToDeleted("удаленные", "САПОГИ"), HideResult::AlreadyHidden);
     EXPECT_EQ(stock(), QStringList{"5|УДАЛЕННЫЕ|СКЛАД|4"});

@@ -1,0 +1,424 @@
+// Windows open side by side write only to the goods item they show: a pick, a count, a deletion
+// or a print in another window never redirects the catalogue's edit, the card's price or the
+// invoice's payment to another item.
+#include "e2e/trading_day_fixture.h"
+#include "shared/stock_capital.h"
+
+namespace {
+
+using support::choose;
+using support::click;
+using support::clickCell;
+using support::money;
+using support::type;
+
+class ItemOnScreen : public support::TradingDay {
+protected:
+    std::int64_t scalar(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toInt64(); }
+    QString text(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toString(); }
+    // Cost and selling price of the item's latest journal line.
+    QString lastPrices(const QString& item)
+    {
+        const db::Recordset rs = db().query(
+            "SELECT Цена, ЦенаР FROM Отчет WHERE Наименование = ? ORDER BY Код DESC LIMIT 1", {item});
+        return rs.RecordCount() ? rs[0].toMoney().toPlainString() + "/" + rs[1].toMoney().toPlainString() : QString();
+    }
+    QString codeOf(const QString& item, const QString& group = QStringLiteral("ОБУВЬ"))
+    {
+        return text("SELECT Мкод FROM Товары WHERE Группа = ? AND Наименование = ?", {group, item});
+    }
+    // The item's named prices, "name=value" in key order.
+    QStringList pricesOf(const QString& item, const QString& group = QStringLiteral("ОБУВЬ"))
+    {
+        QStringList out;
+        const db::Recordset rs = db().query("SELECT Наименование, Цена FROM Цены WHERE Мкод = ? ORDER BY Ключ",
+                                            {codeOf(item, group)});
+        for (const auto& r : rs.rows())
+            out << r[0].toString() + "=" + r[1].toMoney().toPlainString();
+        return out;
+    }
+
+    // The goods card filled for an item of a group, as a user types it, and "Добавить".
+    void postIn(frmИнфтов* card, const QString& group, const QString& item, const char* qty, const char* cost,
+                const char* price)
+    {
+        ASSERT_NE(card, nullptr);
+        chooseOnCard(card->Combo1, group);
+        if (rowOf(card, item) < 0) {
+            click(card->Check1);
+            type(card->Text2, item);
+        } else {
+            clickCell(card->MSFТовар, rowOf(card, item), 1);
+        }
+        type(card->Text8, QString::fromUtf8(qty));
+        type(card->Text3, QString::fromUtf8(cost));
+        type(card->Text4, QString::fromUtf8(price));
+        card->Combo3->setText("Розница");
+        click(card->Command7);
+        EXPECT_EQ(messages.prompts(), QStringList{});
+        messages.clear();
+    }
+
+    // One purchase invoice of Валенки (cost 10, price 14) and Унты (30, 40), with `moreFelt`
+    // further lines of Унты; the invoice window stays on it.
+    void bootsInvoice(bool deferred = false, int moreFelt = 0)
+    {
+        purchase("Валенки", "5", "10", "14", deferred);
+        number = Shared.DocumentNumber;
+        postOnCard(invoiceMenu(1, "mnuДобавить"), "Унты", "3", "30", "40");
+        for (int i = 0; i < moreFelt; ++i)
+            postOnCard(invoiceMenu(1, "mnuДобавить"), "Унты", "2");
+        ASSERT_EQ(inv->MSFНакладная->Rows(), 4 + moreFelt);
+    }
+
+    // The invoice row of the item's line, of that group when one is given; -1 when none.
+    int lineRow(const QString& item, const QString& group = {})
+    {
+        for (int r = 1; r + 1 < inv->MSFНакладная->Rows(); ++r) {
+            if (inv->MSFНакладная->TextMatrix(r, 2) != item)
+                continue;
+            const QString lineGroup = text("SELECT Группа FROM Отчет WHERE Код = ?",
+                                           {inv->MSFНакладная->TextMatrix(r, 0).toLongLong()});
+            if (group.isEmpty() || lineGroup == group)
+                return r;
+        }
+        return -1;
+    }
+    void clickLine(const QString& item, const QString& group = {})
+    {
+        const int row = lineRow(item, group);
+        ASSERT_GT(row, 0) << item.toStdString();
+        clickCell(inv->MSFНакладная, row, 2);
+    }
+
+    // The catalogue on the item of ОБУВЬ, its history, and the invoice opened from the history.
+    void catalogueWithInvoice(const QString& item)
+    {
+        frmИстория* history = historyOf(item, &catalogue);
+        ASSERT_NE(history, nullptr);
+        clickCell(history->MSFИстория, 1, 1);
+        inv = forms::loadedForm<frmНакладные>();
+        ASSERT_NE(inv, nullptr);
+        ASSERT_EQ(forms::loadedForm<frmИнфтов>(), catalogue);
+    }
+
+    frmОстатки* stockTaking()
+    {
+        shell::ToolbarButtonMenuClick("ВводОстатков");
+        frmОстатки* st = forms::loadedForm<frmОстатки>();
+        EXPECT_NE(st, nullptr);
+        if (st) {
+            choose(st->Combo1, "СКЛАД");
+            st->DTPicker1->setValue(QDate::currentDate());
+        }
+        return st;
+    }
+
+    int number = 0;
+    frmИнфтов* catalogue = nullptr;
+};
+
+TEST_F(ItemOnScreen, TheCataloguesChangeGoesToItsOwnItemAfterALineIsClickedInTheInvoice)
+{
+    bootsInvoice();
+    catalogueWithInvoice("Валенки");
+    clickLine("Унты");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+
+    EXPECT_EQ(lastPrices("Валенки"), "11/14");
+    EXPECT_EQ(lastPrices("Унты"), "30/40");
+    Shared.Amount = db::Money();
+    ComputeStockCapitalKeepingGoods();
+    EXPECT_EQ(Shared.Amount, money("145"));  // 5 × 11 + 3 × 30
+}
+
+TEST_F(ItemOnScreen, TheCataloguesRenameGoesToItsOwnItemAfterALineIsDeletedInTheInvoice)
+{
+    bootsInvoice(false, 1);
+    catalogueWithInvoice("Валенки");
+    messages.answer(forms::vbOK);
+    const int felt = lineRow("Унты");
+    clickCell(inv->MSFНакладная, felt, 2);
+    invoiceMenu(felt, "mnuУдалить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+
+    type(catalogue->Text2, "Пимы");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    for (const char* table : {"Отчет", "Товары"}) {
+        SCOPED_TRACE(table);
+        const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE Наименование = ?").arg(QString::fromUtf8(table));
+        EXPECT_EQ(scalar(sql, {"Пимы"}), 1);
+        EXPECT_EQ(scalar(sql, {"Унты"}), 1);
+        EXPECT_EQ(scalar(sql, {"Валенки"}), 0);
+    }
+    EXPECT_EQ(stock("Пимы", "СКЛАД"), 5);
+    EXPECT_EQ(stock("Унты", "СКЛАД"), 2);
+}
+
+struct NamesakeCase {
+    const char* name;
+    forms::CommandButton* frmИнфтов::*button;
+    const char* question;
+    const char* done;
+    std::int64_t hiddenRows;  // rows of the catalogue's item in "УДАЛЕННЫЕ" afterwards
+};
+
+void PrintTo(const NamesakeCase& c, std::ostream* os) { *os << c.name; }
+
+class NamesakeOperation : public ItemOnScreen, public ::testing::WithParamInterface<NamesakeCase> {};
+
+TEST_P(NamesakeOperation, ActsOnTheCataloguesItemAndNamesItsGroup)
+{
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    postIn(invoiceMenu(1, "mnuДобавить"), "ОБУВЬ", "Сапоги", "5", "10", "14");
+    postIn(invoiceMenu(1, "mnuДобавить"), "ОДЕЖДА", "Сапоги", "2", "20", "25");
+    const QString clothes = codeOf("Сапоги", "ОДЕЖДА");
+    catalogueWithInvoice("Сапоги");
+    clickLine("Сапоги", "ОДЕЖДА");
+
+    messages.answer(forms::vbOK);
+    click(catalogue->*GetParam().button);
+    EXPECT_EQ(messages.prompts(), (QStringList{QString::fromUtf8(GetParam().question), QString::fromUtf8(GetParam().done)}));
+
+    const QString ofGroup = "SELECT (SELECT count(*) FROM Отчет WHERE Группа = ?1 AND Наименование = 'Сапоги') + "
+                            "(SELECT count(*) FROM Товары WHERE Группа = ?1 AND Наименование = 'Сапоги')";
+    EXPECT_EQ(scalar(ofGroup, {"ОДЕЖДА"}), 2);
+    EXPECT_EQ(scalar(ofGroup, {"ОБУВЬ"}), 0);
+    EXPECT_EQ(scalar(ofGroup, {"УДАЛЕННЫЕ"}), GetParam().hiddenRows);
+    EXPECT_EQ(scalar("SELECT Кво FROM Товары WHERE Группа = 'ОДЕЖДА' AND Наименование = 'Сапоги'"), 2);
+    EXPECT_EQ(pricesOf("Сапоги", "ОДЕЖДА"), QStringList{"Розница=25"});
+    EXPECT_EQ(codeOf("Сапоги", "ОДЕЖДА"), clothes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HideAndDelete, NamesakeOperation,
+    ::testing::Values(NamesakeCase{"Hide", &frmИнфтов::Command4, "Решили переместить Сапоги (ОБУВЬ) в удаленные?",
+                                   "Товар перемещен", 2},
+                      NamesakeCase{"Delete", &frmИнфтов::Command5, "Решили удалить Сапоги (ОБУВЬ)?", "Товар удален", 0}),
+    [](const ::testing::TestParamInfo<NamesakeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemOnScreen, TheCardsPriceGoesToItsOwnItemWhateverAnotherWindowPickedOrPrinted)
+{
+    bootsInvoice();
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    ASSERT_EQ(lineRow("Унты"), 2);
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    const QString felt = codeOf("Унты");
+
+    excel::OpenScript opened;
+    const std::pair<const char*, std::function<void()>> meanwhile[] = {
+        {"a line clicked in the invoice", [&] { clickLine("Унты"); }},
+        {"the other item counted beside the card", [&] { countRemain(st, "Унты", "3"); }},
+        {"the invoice printed", [&] { inv->Command2->Press(); }},
+    };
+    int price = 15;
+    for (const auto& [what, step] : meanwhile) {
+        SCOPED_TRACE(what);
+        step();
+        messages.clear();
+        ASSERT_NE(Shared.ItemCode, codeOf("Валенки"));
+        // The price looked up for the name is the card's item's.
+        chooseOnCard(card->Combo3, "Розница");
+        EXPECT_EQ(card->Text4->Text(), QString::number(price - 1));
+        type(card->Text4, QString::number(price));
+        click(card->Command6);
+        EXPECT_EQ(messages.prompts(), QStringList{});
+        EXPECT_EQ(pricesOf("Валенки"), QStringList{"Розница=" + QString::number(price)});
+        EXPECT_EQ(text("SELECT ЦенаР FROM Отчет WHERE Наименование = 'Валенки'"), QString::number(price * 10000));
+        EXPECT_EQ(pricesOf("Унты"), QStringList{"Розница=40"});
+        EXPECT_EQ(lastPrices("Унты"), "30/40");
+        EXPECT_EQ(codeOf("Унты"), felt);
+        ++price;
+    }
+    EXPECT_EQ(opened.opened().size(), 1u);
+}
+
+TEST_F(ItemOnScreen, PayingThePickedLineNamesItsOwnItemAfterAPickOnTheCard)
+{
+    bootsInvoice(true);
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    clickLine("Валенки");
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Унты"), 1);
+
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuОплатить");
+    EXPECT_EQ(messages.prompts(), QStringList{"Дата оплаты = " + forms::FormatShortDate(inv->DTPicker2->Value()) +
+                                              ". Оплатить Валенки ?"});
+    const QString paid = "SELECT o.ФормаОп || k.ФормаОп FROM Отчет o JOIN Касса k ON k.Ключ = o.Строка "
+                         "WHERE o.Наименование = ?";
+    EXPECT_EQ(text(paid, {"Валенки"}), "ФФ");
+    EXPECT_EQ(text(paid, {"Унты"}), "ОО");
+}
+
+TEST_F(ItemOnScreen, ARenameOfThePriceNameRightAfterASaveRenamesTheNameShown)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    card->Combo3->setText("Опт");
+    type(card->Text4, "12");
+    click(card->Command6);
+    ASSERT_EQ(card->Combo3->Text(), "Опт");
+    ASSERT_EQ(card->Combo3->List(0), "Розница");
+
+    card->Combo3->setText("Оптовая");
+    click(card->Command13);
+    EXPECT_EQ(messages.prompts(), QStringList{"Изменения внесены!"});
+    EXPECT_EQ(pricesOf("Валенки"), (QStringList{"Розница=14", "Оптовая=12"}));
+}
+
+TEST_F(ItemOnScreen, AnItemKeepsItsUnitThroughASaleAndACatalogueChange)
+{
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    click(card->Check1);
+    type(card->Text2, "Сапоги");
+    ASSERT_EQ(card->Combo4->List(0), "ШТ");
+    chooseOnCard(card->Combo4, "ПАРА");
+    type(card->Text8, "5");
+    type(card->Text3, "10");
+    type(card->Text4, "14");
+    card->Combo3->setText("Розница");
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    const QString unit = "SELECT group_concat(ЕдИзм) FROM Товары WHERE Наименование = 'Сапоги'";
+    ASSERT_EQ(text(unit), "ПАРА");
+
+    sale("Сапоги", "1");
+    EXPECT_EQ(text(unit), "ПАРА");
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 3), "пара");
+
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Сапоги"), 1);
+    EXPECT_EQ(catalogue->Combo4->Text(), "ПАРА");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(text(unit), "ПАРА");
+    EXPECT_EQ(lastPrices("Сапоги"), "11/14");
+}
+
+TEST_F(ItemOnScreen, AnItemWithoutLinesIsNotHiddenAndANoOpDeletionSaysSo)
+{
+    purchase("Валенки", "5", "10", "14");
+    purchase("Унты", "3", "30", "40");
+    // Валенки lose their only line: the stock row stays at 0.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    clickLine("Валенки");
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuУдалить");
+    messages.clear();
+    ASSERT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Валенки'"), 0);
+    ASSERT_EQ(stock("Валенки", "СКЛАД"), 0);
+
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{"Решили переместить Валенки (ОБУВЬ) в удаленные?",
+                           "Этот товар не встречается в накладных, и вернуть его из удаленных будет нельзя! "
+                           "Операция не выполнена."}));
+    EXPECT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Валенки'"), "ОБУВЬ");
+    EXPECT_GT(rowOf(catalogue, "Валенки"), 0);
+    messages.clear();
+
+    // Унты hidden, and "Удалить полностью" pressed on the card that still shows them in ОБУВЬ.
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Унты"), 1);
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    messages.clear();
+    ASSERT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Унты'"), "УДАЛЕННЫЕ");
+    messages.answer(forms::vbOK);
+    click(catalogue->Command5);
+    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить Унты (ОБУВЬ)?", "Такого товара нет! Операция не выполнена."}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Унты' AND Группа = 'УДАЛЕННЫЕ'"), 1);
+    EXPECT_EQ(pricesOf("Унты", "УДАЛЕННЫЕ"), QStringList{"Розница=40"});
+}
+
+// A day with the catalogue, the goods history, an invoice and the stock-taking window open
+// together, and later the card over the invoice: each write lands on the item its window shows.
+TEST_F(ItemOnScreen, ADayWithEveryGoodsWindowOpen)
+{
+    bootsInvoice(true);
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    catalogueWithInvoice("Валенки");
+    ASSERT_NE(forms::loadedForm<frmИстория>(), nullptr);
+    ASSERT_EQ(forms::loadedForm<frmОстатки>(), st);
+
+    // One pair of felt boots short; the felt boots' line looked at; the boots' cost corrected.
+    countRemain(st, "Унты", "2");
+    messages.clear();
+    clickLine("Унты");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Валенки"), "11/14");
+    EXPECT_EQ(text("SELECT Цена FROM Отчет WHERE Наименование = 'Унты' AND Откого = 'ПОСТАВЩИК'"), "300000");
+
+    // The felt boots' line paid, though the catalogue picked the boots again meanwhile.
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Унты"), "mnuОплатить");
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts().front().endsWith(". Оплатить Унты ?")) << messages.prompts().front().toStdString();
+    messages.clear();
+    EXPECT_EQ(text("SELECT ФормаОп FROM Отчет WHERE Наименование = 'Унты' AND Откого = 'ПОСТАВЩИК'"), "Ф");
+    EXPECT_EQ(text("SELECT ФормаОп FROM Отчет WHERE Наименование = 'Валенки'"), "О");
+
+    // The boots renamed after the felt boots were picked in the count once more.
+    clickCell(st->MSFlexGrid1, countRowOf(st, "Унты"), 1);
+    type(catalogue->Text2, "Пимы");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Пимы'"), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Унты'"), 2);
+
+    // Afternoon: the card over the morning's invoice, the felt boots counted beside it, and a
+    // new price and a line for the renamed boots.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    ASSERT_EQ(lineRow("Пимы"), 1);
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Пимы"), 1);
+    clickCell(st->MSFlexGrid1, countRowOf(st, "Унты"), 1);
+    type(card->Text4, "15");
+    click(card->Command6);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(pricesOf("Пимы"), QStringList{"Розница=15"});
+    EXPECT_EQ(pricesOf("Унты"), QStringList{"Розница=40"});
+    postOnCard(card, "Пимы", "1");
+    EXPECT_EQ(stock("Пимы", "СКЛАД"), 6);
+    EXPECT_EQ(stock("Унты", "СКЛАД"), 2);
+    EXPECT_EQ(text("SELECT group_concat(DISTINCT ЕдИзм) FROM Товары"), "ШТ");
+}
+
+} // namespace

@@ -5,8 +5,8 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
-#include "shared/party_names.h"
 #include "shared/operation_context.h"
+#include "shared/party_names.h"
 
 #include <QPointer>
 #include <QString>

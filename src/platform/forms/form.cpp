@@ -137,8 +137,9 @@ bool Form::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
-        // The user is back on this window: it stands freely again.
-        if (keptOver_)
+        // The user is back on this window from another one: it stands freely again. Coming back
+        // from its own message box it stays where it is kept.
+        if (keptOver_ && g_lastActive != this)
             keepInFrontOf(nullptr);
         // A window placed inside another one hears every activation of its host: as the host's
         // only child it becomes active once, when first shown.

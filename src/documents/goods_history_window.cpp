@@ -136,10 +136,7 @@ void frmИстория::Form_Load()
 {
     setWindowIcon(shell::pictures::windowIcon());
     setCaption(QStringLiteral("История товара:") + Shared.ItemName);
-    setHeight(5000);
-    setWidth(forms::ScreenWidth() - 200);
-    setTop(700);
-    setLeft((forms::ScreenWidth() - Width()) / 2);
+    Place(100, 700, forms::ScreenWidth() - 200, 5000);
     MSFИстория->setTop(50);
     MSFИстория->setHeight(Height() - 1000);
     MSFИстория->setWidth(Width() - 50);

@@ -282,7 +282,7 @@ void frmНакладные::Form_Load()
 
     setCaption(QStringLiteral("Накладные").toUpper() + QStringLiteral("  Режим: ") + Shared.OperationMode);
 
-    Move(100, 800, frameWidth() - 300, frameHeight() - 1350);
+    Place(100, 800, frameWidth() - 300, frameHeight() - 1350);
     const int h = Height();
     const int w = Width();
 

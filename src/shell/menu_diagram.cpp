@@ -100,10 +100,7 @@ QLabel* frmОсновноеМеню::box(const QString& name) const { return fin
 
 void frmОсновноеМеню::Form_Load()
 {
-    setWidth(11370);
-    setHeight(6705);
-    setTop(850);
-    setLeft((forms::ScreenWidth() - Width()) / 2);
+    Place((forms::ScreenWidth() - 11370) / 2, 850, 11370, 6705);
 }
 
 void frmОсновноеМеню::paintEvent(QPaintEvent*)

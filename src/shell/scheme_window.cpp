@@ -331,10 +331,7 @@ int frmСхема2::lineCount() const { return int(std::size(kLines)); }
 void frmСхема2::Form_Load()
 {
     Shared.ConsigneeScheme = codes::kConsignee;
-    setWidth(11670);
-    setHeight(7305);
-    setTop(850);
-    setLeft((forms::ScreenWidth() - Width()) / 2);
+    Place((forms::ScreenWidth() - 11670) / 2, 850, 11670, 7305);
     List1->Clear();
     List2->Clear();
     List3->Clear();

@@ -202,10 +202,7 @@ void frmКасса::Form_Load()
     ReportExpense = db::Money();
 
     setWindowIcon(shell::pictures::windowIcon());
-    setHeight(ScreenHeight() - 1700);
-    setWidth(ScreenWidth() - 200);
-    setTop(750);
-    setLeft(150);
+    Place(150, 750, ScreenWidth() - 200, ScreenHeight() - 1700);
     setCaption(QStringLiteral("КАССА"));
 
     DTPicker1->setValue(QDate::currentDate());

@@ -179,7 +179,7 @@ frmОтчет::frmОтчет()
 void frmОтчет::Form_Load()
 {
     setWindowIcon(shell::pictures::windowIcon());
-    Move(200, 800, frameWidth() - 400, frameHeight() - 1400);
+    Place(200, 800, frameWidth() - 400, frameHeight() - 1400);
     setCaption(QStringLiteral("Отчет"));
 
     Command4->hide();

@@ -157,10 +157,7 @@ void frmОстатки::Form_Load()
     DTPicker1->setValue(QDate::currentDate());
 
     setCaption(kCaption);
-    setHeight(ScreenHeight() - 1800);
-    setWidth(9250);
-    setTop(850);
-    setLeft((ScreenWidth() - Width()) / 2);
+    Place((ScreenWidth() - 9250) / 2, 850, 9250, ScreenHeight() - 1800);
 
     Frame2->hide();
     MSFСтарыеРазмеры->hide();

@@ -20,6 +20,38 @@ Qt::Alignment horizontal(int a)
 {
     return a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
+
+// The one-line edit field of a text or combo box (nullptr for other controls and for boxes of
+// several lines).
+QLineEdit* editField(QObject* o)
+{
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->isEditable() ? c->lineEdit() : nullptr;
+    return qobject_cast<QLineEdit*>(o);
+}
+
+// The box its window gives the keyboard to, now or when the window is next active.
+bool holdsFocus(const QWidget* box, const QLineEdit* field)
+{
+    const QWidget* w = box->window();
+    const QWidget* f = w ? w->focusWidget() : nullptr;
+    return f && (f == box || f == field);
+}
+
+// The whole text selected, so that typing replaces it; the cursor at its start keeps the start
+// in view.
+void selectWhole(QLineEdit* field)
+{
+    const int n = int(field->text().size());
+    field->setSelection(n, -n);
+}
+
+// Taking the focus by the keyboard or from code selects a box's text; a click places the cursor,
+// and coming back to the window keeps what was selected.
+bool selectsOnFocus(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 } // namespace
 
 // --- InputTap --------------------------------------------------------------------------------
@@ -52,6 +84,9 @@ bool InputTap::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn:
+        if (selectsOnFocus(static_cast<QFocusEvent*>(event)->reason()))
+            if (QLineEdit* field = editField(watched))
+                selectWhole(field);
         events_->GotFocus.fire();
         break;
     case QEvent::FocusOut:
@@ -256,6 +291,13 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : Control<QFrame>(parent), tap
     setFocusProxy(editor());
 }
 
+void TextBox::SetFocus()
+{
+    Control<QFrame>::SetFocus();
+    if (line_ && holdsFocus(this, line_))
+        selectWhole(line_);
+}
+
 QWidget* TextBox::editor() const { return area_ ? static_cast<QWidget*>(area_) : line_; }
 
 QString TextBox::Text() const { return area_ ? area_->toPlainText() : line_->text(); }
@@ -267,8 +309,12 @@ void TextBox::setText(const QString& t)
         area_->setPlainText(cut);
     } else {
         line_->setText(cut);
-        // A text set from code shows from its first character, as the classic box does.
-        line_->setCursorPosition(0);
+        // A text set from code shows from its first character, as the classic box does; set into
+        // the box holding the focus it is selected, so that typing replaces it.
+        if (holdsFocus(this, line_))
+            selectWhole(line_);
+        else
+            line_->setCursorPosition(0);
     }
 }
 
@@ -381,9 +427,20 @@ ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), tap
 
 QString ComboBox::Text() const { return currentText(); }
 
+void ComboBox::SetFocus()
+{
+    Control<QComboBox>::SetFocus();
+    if (isEditable() && holdsFocus(this, lineEdit()))
+        selectWhole(lineEdit());
+}
+
 void ComboBox::showStart()
 {
-    if (isEditable())
+    if (!isEditable())
+        return;
+    if (holdsFocus(this, lineEdit()))
+        selectWhole(lineEdit());
+    else
         lineEdit()->setCursorPosition(0);
 }
 

@@ -258,6 +258,9 @@ public:
     void setSelLength(int n);
     QString SelText() const;
 
+    // Takes the focus from code: a one-line box's whole text is selected.
+    void SetFocus();
+
     QLineEdit* lineEdit() const { return line_; }
     QPlainTextEdit* textArea() const { return area_; }
 
@@ -303,6 +306,8 @@ public:
     void setItemData(int index, const QVariant& v);
     bool Locked() const { return locked_; }
     void setLocked(bool on);
+    // Takes the focus from code: the edit text is selected.
+    void SetFocus();
 
     Event<> Click;
     Event<> Change;
@@ -313,7 +318,8 @@ protected:
     void showPopup() override;
 
 private:
-    // Brings the edit text's first character into view.
+    // Brings the edit text's first character into view; in the box holding the focus the text
+    // is selected as well.
     void showStart();
     InputTap tap_;
     int newIndex_ = -1;

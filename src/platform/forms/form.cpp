@@ -4,9 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -29,6 +34,36 @@ public:
 } // namespace
 
 QWidget* lastActiveWindow() { return g_lastActive.data(); }
+
+QRect windowArea()
+{
+    QWidget* frame = Registry::instance().mainFrame();
+    const QScreen* screen = frame && frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (frame && frame->isVisible()) {
+        // Below the tool bars: where the frame's own working area starts.
+        auto* main = qobject_cast<QMainWindow*>(frame);
+        const QWidget* inner = main && main->centralWidget() ? main->centralWidget() : frame;
+        area.setTop(std::max(area.top(), inner->mapToGlobal(QPoint(0, 0)).y()));
+    }
+    return area;
+}
+
+namespace {
+// The border and title bar a window manager puts around a window, above and below it. A window not
+// yet on screen has none of its own so far: it will get what the frame has.
+std::pair<int, int> decoration(const QWidget* window)
+{
+    const QWidget* like = window;
+    if (!window->isVisible() || window->frameGeometry() == window->geometry()) {
+        const QWidget* frame = Registry::instance().mainFrame();
+        if (frame && frame->isVisible())
+            like = frame;
+    }
+    const QRect outer = like->frameGeometry(), inner = like->geometry();
+    return {inner.top() - outer.top(), outer.bottom() - inner.bottom()};
+}
+} // namespace
 
 // --- Form ------------------------------------------------------------------------------------
 
@@ -53,6 +88,16 @@ void Form::setBackColor(OleColor c)
     setAutoFillBackground(true);
 }
 
+void Form::Place(int left, int top, int width, int height)
+{
+    const QRect area = windowArea();
+    const auto [above, below] = decoration(this);
+    const int frameTop = std::max(twipsToPixels(top), area.top());
+    const int room = area.bottom() + 1 - frameTop - above - below;
+    resize(twipsToPixels(width), std::max(1, std::min(twipsToPixels(height), room)));
+    move(twipsToPixels(left), frameTop);
+}
+
 void Form::Show()
 {
     show();
@@ -62,7 +107,12 @@ void Form::Show()
 
 void Form::SetFocus()
 {
-    auto* front = qobject_cast<Form*>(QApplication::activeWindow());
+    // A message box that has just closed may still count as active until the window manager says
+    // otherwise: the window in front is the one it was raised from.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || qobject_cast<QMessageBox*>(active))
+        active = lastActiveWindow();
+    auto* front = qobject_cast<Form*>(active);
     if (front == this || (front && !front->isVisible()))
         front = nullptr;
     if (front)
@@ -87,8 +137,9 @@ bool Form::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
-        // The user is back on this window: it stands freely again.
-        if (keptOver_)
+        // The user is back on this window from another one: it stands freely again. Coming back
+        // from its own message box it stays where it is kept.
+        if (keptOver_ && g_lastActive != this)
             keepInFrontOf(nullptr);
         // A window placed inside another one hears every activation of its host: as the host's
         // only child it becomes active once, when first shown.

@@ -45,6 +45,10 @@ public:
     void setWidth(int t) { resize(twipsToPixels(t), height()); }
     void setHeight(int t) { resize(width(), twipsToPixels(t)); }
     void Move(int left, int top, int width, int height) { moveTwips(this, left, top, width, height); }
+    // Places the window's frame at left, top (twips on the screen) with the inner size given, kept
+    // inside the window area: its frame starts no higher than the area's top, and it is made
+    // shorter where it would reach below the area's bottom.
+    void Place(int left, int top, int width, int height);
     int ScaleWidth() const { return Width(); }
     int ScaleHeight() const { return Height(); }
     void setBackColor(OleColor c);
@@ -155,6 +159,11 @@ private:
     std::map<QString, QPointer<Form>> loaded_;
     QPointer<QWidget> frame_;
 };
+
+// The part of the screen, in pixels, that the program's windows stand in: below the main frame's
+// tool bars while the frame is on screen, so that they stay in reach, down to the bottom of the
+// screen's free area.
+QRect windowArea();
 
 // The program window (a window or the main frame) that was active last; message boxes and menus
 // do not count. nullptr when there is none.

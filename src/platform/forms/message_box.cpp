@@ -22,7 +22,10 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QMessageBox::showEvent(e);
-        centreWindow(this, owner_ ? owner_->window() : nullptr);
+        // Over a window not yet on screen (the frame while it loads) the box stands in the
+        // middle of the screen, not over that window's default place in a corner.
+        const QWidget* over = owner_ ? owner_->window() : nullptr;
+        centreWindow(this, over && over->isVisible() ? over : nullptr);
     }
 
 private:
@@ -35,6 +38,17 @@ QWidget* raisingWindow()
     if (!w || qobject_cast<QMessageBox*>(w))
         w = lastActiveWindow();
     return w ? w : Registry::instance().mainFrame();
+}
+
+// Once the box is gone the window it was raised from is in front again: the window manager may
+// otherwise bring forward whichever window it likes.
+void bringBack(QWidget* owner)
+{
+    QWidget* w = owner ? owner->window() : nullptr;
+    if (!w || !w->isVisible())
+        return;
+    w->raise();
+    w->activateWindow();
 }
 } // namespace
 
@@ -53,7 +67,17 @@ QStringList MessageScript::prompts() const
 
 int MessageScript::take(const QString& prompt, int style)
 {
-    shown_.push_back({prompt, style});
+    shown_.push_back({prompt, style, {}});
+    if (standUp_) {
+        // As a real box: it takes the activation while shown and is gone when answered.
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(prompt, style);
+        QWidget* owner = box->parentWidget();
+        box->show();
+        shown_.back().place = box->frameGeometry();
+        QApplication::setActiveWindow(box.get());
+        box->hide();
+        bringBack(owner);
+    }
     if (!answers_.empty()) {
         const int a = answers_.front();
         answers_.pop_front();
@@ -68,7 +92,10 @@ int MsgBox(const QString& prompt, int style)
         return g_script->take(prompt, style);
 
     const std::unique_ptr<QMessageBox> box = makeMessageBox(prompt, style);
-    return box->exec() == QMessageBox::Ok ? vbOK : vbCancel;
+    const QPointer<QWidget> owner = box->parentWidget();
+    const int answer = box->exec() == QMessageBox::Ok ? vbOK : vbCancel;
+    bringBack(owner);
+    return answer;
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style)

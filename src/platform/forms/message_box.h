@@ -2,6 +2,7 @@
 // Message boxes in the classic styles, through one seam that tests script. The program's boxes
 // have no title of their own: they show the program's name, over the window that raised them.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style);
 struct ShownMessage {
     QString prompt;
     int style = 0;
+    // Where the box stood on the screen, frame included (only when boxes are stood up).
+    QRect place;
 };
 
 // The seam: while a script is installed no real box opens. Answers are taken in order; when
@@ -52,6 +55,9 @@ public:
     MessageScript& operator=(const MessageScript&) = delete;
 
     void answer(int code) { answers_.push_back(code); }
+    // Each box is also shown for the moment it is answered, as a user sees it: it takes the
+    // activation from its window and closes again.
+    void standUpBoxes(bool on = true) { standUp_ = on; }
     const std::vector<ShownMessage>& shown() const { return shown_; }
     QStringList prompts() const;
     void clear() { shown_.clear(); answers_.clear(); }
@@ -62,6 +68,7 @@ private:
     std::deque<int> answers_;
     std::vector<ShownMessage> shown_;
     MessageScript* previous_;
+    bool standUp_ = false;
 };
 
 } // namespace forms

@@ -316,3 +316,99 @@ TEST(Controls, GeometryIsInTwips)
     EXPECT_EQ(button.x(), 100);
     EXPECT_EQ(button.Left(), 1500);
 }
+
+// Typing after the box took the focus: replaces the text when the focus came by the keyboard or
+// from code, or when code set the text into the box holding the focus; a click places the cursor.
+TEST(Controls, ABoxTakingTheFocusByKeyboardOrCodeHasItsTextSelected)
+{
+    const QString shown = QStringLiteral("ООО «Альфа-Опт»");
+    const QString typed = QStringLiteral("Бета");
+    enum class Way { Tab, CodeInActiveWindow, CodeBeforeTheWindowIsActive, TextSetAfterTheFocus, Click };
+    struct Case {
+        const char* name;
+        Way way;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"tab", Way::Tab, typed},
+        {"code, window active", Way::CodeInActiveWindow, typed},
+        {"code, window not yet active", Way::CodeBeforeTheWindowIsActive, typed},
+        {"text set after the focus", Way::TextSetAfterTheFocus, typed},
+        {"click at the start", Way::Click, typed + shown},
+    };
+    for (const bool combo : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(combo ? "combo box, " : "text box, ") + c.name);
+            QWidget window, elsewhere;
+            TextBox before(&window);
+            TextBox text(&window);
+            ComboBox list(&window);
+            before.Move(0, 0, 3000, 300);
+            text.Move(0, 450, 3000, 300);
+            list.Move(0, 900, 3000, 315);
+            (combo ? static_cast<QWidget&>(text) : list).hide();
+            QLineEdit* field = combo ? list.lineEdit() : text.lineEdit();
+            auto set = [&](const QString& t) { combo ? list.setText(t) : text.setText(t); };
+            auto focus = [&] { combo ? list.SetFocus() : text.SetFocus(); };
+            set(shown);
+            window.show();
+            elsewhere.show();
+            QApplication::setActiveWindow(&window);
+            before.SetFocus();
+            switch (c.way) {
+            case Way::Tab:
+                QTest::keyClick(before.lineEdit(), Qt::Key_Tab);
+                break;
+            case Way::CodeInActiveWindow:
+                focus();
+                break;
+            case Way::CodeBeforeTheWindowIsActive:
+                QApplication::setActiveWindow(&elsewhere);
+                focus();
+                QApplication::setActiveWindow(&window);
+                break;
+            case Way::TextSetAfterTheFocus:
+                // As a window that gives the focus first, then fills the box and its list.
+                focus();
+                if (combo) {
+                    list.Clear();
+                    list.setText(shown);
+                    list.AddItem(shown);
+                    list.AddItem(QStringLiteral("Гамма"));
+                } else {
+                    text.setText(QString());
+                    text.setText(shown);
+                }
+                break;
+            case Way::Click:
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+                break;
+            }
+            ASSERT_TRUE(field->hasFocus());
+            for (const QChar ch : typed)
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            EXPECT_EQ(combo ? list.Text() : text.Text(), c.expected);
+        }
+    }
+}
+
+TEST(Controls, TextSetIntoABoxWithoutTheFocusShowsFromItsStartUnselected)
+{
+    QWidget window;
+    TextBox other(&window), text(&window);
+    ComboBox list(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other.SetFocus();
+    text.setText(QStringLiteral("Определите группу товара"));
+    list.setText(QStringLiteral("Добавьте контрагента ->>>"));
+    EXPECT_EQ(text.SelLength(), 0);
+    EXPECT_EQ(text.SelStart(), 0);
+    EXPECT_FALSE(list.lineEdit()->hasSelectedText());
+    EXPECT_EQ(list.lineEdit()->cursorPosition(), 0);
+    // The multi-line box keeps its cursor where it was: its text is read rather than replaced.
+    TextBox notes(&window, true);
+    notes.setText(QStringLiteral("Справка"));
+    notes.SetFocus();
+    EXPECT_EQ(notes.SelLength(), 0);
+}

@@ -7,7 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -213,6 +216,95 @@ TEST_F(RegistryTest, AWindowTakingTheFocusFromCodeLeavesTheActiveWindowInFrontOf
     activate(front);
     EXPECT_NE(front->windowHandle()->transientParent(), behind->windowHandle());
     EXPECT_EQ(g_events, (QStringList{"Other Activate", "Activate"}));
+}
+
+TEST_F(RegistryTest, AfterAMessageBoxTheWindowItCameFromIsInFrontAgain)
+{
+    auto* behind = forms::Show<frmДругое>();
+    activate(behind);
+    frmПроба* front = forms::Show<frmПроба>();
+    activate(front);
+    forms::MessageScript script;
+    script.standUpBoxes();
+    g_events.clear();
+
+    // Just after the box, before the window manager has said where the activation went: the
+    // window taking the focus from code stays behind the one the box came from.
+    forms::MsgBox(QStringLiteral("Внимание! Количество товара меньше нуля."));
+    behind->SetFocus();
+    ASSERT_NE(front->windowHandle(), nullptr);
+    EXPECT_EQ(front->windowHandle()->transientParent(), behind->windowHandle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), behind);
+
+    // Left alone, the window the box came from is active again, with no Activate of its own.
+    activate(front);
+    g_events.clear();
+    forms::MsgBox(QStringLiteral("Не введена цена продажи!"), forms::vbCritical);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), front);
+    EXPECT_TRUE(g_events.isEmpty()) << g_events.join(", ").toStdString();
+}
+
+TEST_F(RegistryTest, ABoxBeforeTheFrameIsOnScreenStandsInTheMiddleOfTheScreen)
+{
+    // The frame while it loads: made, neither shown nor sized.
+    QWidget frame;
+    forms::Registry::instance().setMainFrame(&frame);
+    forms::MessageScript script;
+    script.standUpBoxes();
+    forms::MsgBox(QStringLiteral("Найден рабочий файл базы данных"), forms::vbOKCancel + forms::vbQuestion);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_LE((script.shown()[0].place.center() - screen.center()).manhattanLength(), 2);
+
+    // On screen, the frame has the boxes over it.
+    frame.setGeometry(20, 30, 400, 300);
+    activate(&frame);
+    forms::MsgBox(QStringLiteral("Данные загружены"));
+    EXPECT_LE((script.shown()[1].place.center() - frame.frameGeometry().center()).manhattanLength(), 2);
+    forms::Registry::instance().setMainFrame(nullptr);
+}
+
+TEST_F(RegistryTest, APlacedWindowStandsBelowTheFramesToolBarAndFitsOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow frame;
+    QToolBar* bar = frame.addToolBar(QStringLiteral("Toolbar1"));
+    bar->setFixedHeight(90);
+    frame.setCentralWidget(new QWidget);
+    frame.setGeometry(screen);
+    forms::Registry::instance().setMainFrame(&frame);
+    struct Case {
+        const char* name;
+        bool frameShown;
+        int top, height; // twips
+    };
+    const Case cases[] = {
+        {"frame not shown: where asked", false, 800, 6000},
+        {"top above the tool bar", true, 800, 6000},
+        {"top below the tool bar", true, 3000, 3000},
+        {"taller than the room left", true, 800, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.setVisible(c.frameShown);
+        QCoreApplication::processEvents();
+        const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+        frmПроба window;
+        window.Place(100, c.top, 9000, c.height);
+        const int asked = forms::twipsToPixels(c.top);
+        const int expectedTop = c.frameShown ? std::max(asked, barBottom) : asked;
+        EXPECT_GE(window.frameGeometry().top(), expectedTop);
+        EXPECT_LE(window.frameGeometry().top(), expectedTop + 1);
+        EXPECT_EQ(window.x(), forms::twipsToPixels(100));
+        EXPECT_EQ(window.width(), forms::twipsToPixels(9000));
+        EXPECT_LE(window.frameGeometry().bottom(), screen.bottom());
+        if (window.y() + forms::twipsToPixels(c.height) <= screen.bottom()) {
+            EXPECT_EQ(window.height(), forms::twipsToPixels(c.height));
+        }
+    }
+    forms::Registry::instance().setMainFrame(nullptr);
 }
 
 TEST_F(RegistryTest, AWindowInsideTheFrameIsActivatedOnceOnly)

@@ -294,9 +294,7 @@ void frmИнфтов::Form_Load()
     CardSection = Shared.MenuSection;
     setWindowIcon(cardIcon());
     Shared.IsNewGoods = false;
-    setLeft(400);
-    setTop(900);
-    setWidth(11530);
+    Place(400, 900, 11530, Height());
 
     Command9->setHeight(Text5->Height());
     Command10->setHeight(Text5->Height());

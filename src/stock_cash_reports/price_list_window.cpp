@@ -124,8 +124,7 @@ void frmПрайс::Form_Load()
     setWidth(kInnerWidth);
     setHeight(kInnerHeight);
     setFixedSize(size());
-    setTop(800);
-    setLeft((ScreenWidth() - Width()) / 2);
+    Place((ScreenWidth() - Width()) / 2, 800, Width(), Height());
 
     priceListMode_ = Shared.OperationMode == modes::kPriceList;
     if (priceListMode_)

@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "shell/splash_window.h"
 #include "shell/window_catalogue.h"
+#include "stock_cash_reports/price_list_window.h"
 #include "support/builders.h"
 #include "support/user_input.h"
 #include "support/window_fixture.h"
@@ -74,6 +75,8 @@ struct Opening {
     std::function<forms::Form*()> open;
 };
 
+void PrintTo(const Opening& o, std::ostream* os) { *os << o.name; }
+
 forms::Form* loaded(const QString& name)
 {
     return forms::Registry::instance().find(name);
@@ -94,6 +97,14 @@ const Opening kOpenings[] = {
     {"StockTaking", [] { shell::ToolbarButtonMenuClick("ВводОстатков"); return loaded(shell::wnd::kStockTaking); }},
     {"OperationsScheme", [] { shell::ToolbarButtonMenuClick("Схема №2"); return loaded(shell::wnd::kScheme); }},
     {"MenuDiagram", [] { shell::ToolbarButtonMenuClick("БлокСхема"); return loaded(shell::wnd::kMenuDiagram); }},
+    {"GoodsCatalogue", [] {
+         shell::ToolbarButtonMenuClick("Товар");
+         return static_cast<forms::Form*>(forms::loadedForm<frmИнфтов>());
+     }},
+    {"PriceList", [] {
+         shell::ToolbarButtonMenuClick("Прайс-лист");
+         return static_cast<forms::Form*>(forms::loadedForm<frmПрайс>());
+     }},
 };
 
 class BelowTheToolbar : public RunningProgram, public ::testing::WithParamInterface<Opening> {};

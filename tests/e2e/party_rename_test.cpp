@@ -301,6 +301,75 @@ TEST_F(PartyNames, WindowsLeftOpenWriteUnderTheNewNameAndNothingAfterADelete)
     EXPECT_EQ(names(), deleted);
 }
 
+// A change of letter case alone, from the scheme, is followed by the windows left open; a rename and
+// a delete from the invoice's "+" reload that invoice, and the card left open over the old one writes
+// nothing.
+TEST_F(PartyNames, OpenWindowsOverACaseChangeAndOverARenameAndADeleteFromTheInvoicesPlus)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmОстатки* st = countingWindowOn("СКЛАД");
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command7, "СКЛАД", "Склад");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    EXPECT_EQ(inv->Combo2->Text(), "Склад");
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: Склад");
+    EXPECT_EQ(st->Combo1->Text(), "Склад");
+    messages.clear();
+    postOnCard(card, "Валенки", "2");
+    countRemain(st, "Валенки", "9");
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    const int number = db().scalar("SELECT Номер FROM Отчет ORDER BY Код LIMIT 1").toInt();
+    const int counted = db().scalar("SELECT Номер FROM Отчет ORDER BY Код DESC LIMIT 1").toInt();
+    EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары|Период)")),
+              (QStringList{QStringLiteral("Отчет: %1 ПОСТАВЩИК > Склад Валенки 5").arg(number),
+                           QStringLiteral("Отчет: %1 ПОСТАВЩИК > Склад Валенки 2").arg(number),
+                           QStringLiteral("Отчет: %1 Приход > Склад Валенки 2").arg(counted), "Товары: Валенки Склад 9"}));
+
+    messages.clear();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command7, "Склад", "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    EXPECT_EQ(st->Combo1->Text(), "ОПТОВЫЙ");
+    ASSERT_EQ(forms::loadedForm<frmИнфтов>(), card);
+    const QStringList renamed = names();
+    EXPECT_TRUE(renamed.filter("Склад ").filter(QRegularExpression("^(Отчет|Товары)")).isEmpty())
+        << renamed.join('\n').toStdString();
+    const QString closed = "Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
+                           "накладную и добавьте строку заново.";
+    auto postOnOldCard = [&] {
+        messages.clear();
+        chooseOnCard(card->Combo1, "ОБУВЬ");
+        clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+        type(card->Text8, "1");
+        click(card->Command7);
+        EXPECT_EQ(messages.prompts(), QStringList{closed});
+    };
+    postOnOldCard();
+    EXPECT_EQ(names(), renamed);
+
+    messages.clear();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command7, "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить контрагента?", "Запись удалена!"}));
+    closeParties();
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    EXPECT_FALSE(listOf(inv->Combo2).contains("ОПТОВЫЙ"));
+    postOnOldCard();
+    messages.clear();
+    countRemain(st, "Валенки", "3");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись не произведена! Контрагента \"ОПТОВЫЙ\" нет в списке "
+                                              "контрагентов: он переименован или удален. Выберите контрагента заново."});
+    const QStringList deleted = renamed.filter(QRegularExpression("^(Отчет|Товары|Период|Касса)"));
+    EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары|Период|Касса)")), deleted);
+}
+
 // --- each type renamed under an open document that then posts, pays and prints ------------------
 
 struct OpenDocument {
@@ -375,5 +444,121 @@ INSTANTIATE_TEST_SUITE_P(
         OpenDocument{"Warehouse", "Закупка", "ПОСТАВЩИК", "СКЛАД", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"},
         OpenDocument{"Consignee", "Перемещение", "СКЛАД", "ТОЧКА", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"}),
     [](const ::testing::TestParamInfo<OpenDocument>& info) { return std::string(info.param.name); });
+
+
+
+// --- every operation of the scheme under a rename and a delete -----------------------------------
+
+struct SchemeOperation {
+    const char* name;
+    const char* button;
+    const char* from;  // nullptr: a count of the remains of `to`
+    const char* to;
+    TypeButton type;   // the type of `renamed`
+    const char* renamed;
+    const char* newName;
+};
+
+void PrintTo(const SchemeOperation& d, std::ostream* os) { *os << d.name; }
+
+class EachOperation : public PartyNames, public ::testing::WithParamInterface<SchemeOperation> {};
+
+// Each operation posts a line as before, goes on under the new name of either party, and writes
+// nothing once the party is deleted.
+TEST_P(EachOperation, PostsFollowsARenameAndWritesNothingAfterADelete)
+{
+    const SchemeOperation& d = GetParam();
+    purchase("Валенки", "9", "10", "14");
+    for (const char* holder : {"МАГАЗИН", "ТОЧКА"}) {
+        toolbarItem("Перемещение");
+        choose(inv->Combo1, "СКЛАД");
+        choose(inv->Combo2, QString::fromUtf8(holder));
+        postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "3");
+    }
+    const QString oldName = QString::fromUtf8(d.renamed), newName = QString::fromUtf8(d.newName);
+    frmОстатки* st = nullptr;
+    // A count enters a remain; an invoice adds a line on a fresh card.
+    auto post = [&](const char* qty) {
+        if (st) {
+            countRemain(st, "Валенки", qty);
+        } else {
+            frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+            ASSERT_NE(card, nullptr);
+            chooseOnCard(card->Combo1, "ОБУВЬ");
+            clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+            type(card->Text8, QString::fromUtf8(qty));
+            click(card->Command7);
+        }
+    };
+    shell::SchemeButtonClick(QString::fromUtf8(d.button));
+    if (!d.from) {
+        st = forms::loadedForm<frmОстатки>();
+        ASSERT_NE(st, nullptr);
+        choose(st->Combo1, QString::fromUtf8(d.to));
+        st->DTPicker1->setValue(QDate::currentDate());
+    } else {
+        inv = forms::loadedForm<frmНакладные>();
+        ASSERT_NE(inv, nullptr);
+        choose(inv->Combo1, QString::fromUtf8(d.from));
+        choose(inv->Combo2, QString::fromUtf8(d.to));
+    }
+    messages.clear();
+    const int lines = db().scalar("SELECT count(*) FROM Отчет").toInt();
+    post("2");
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет").toInt(), lines + 1);
+
+    messages.clear();
+    rename(Opener::Scheme, d.type, oldName, newName);
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    messages.clear();
+    post(st ? "4" : "1");  // a count now finds a surplus
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет").toInt(), lines + 2);
+    EXPECT_TRUE(names().filter(oldName).isEmpty()) << names().join('\n').toStdString();
+    // Every stored party is a counterparty, the stock-taking codes aside.
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Откого NOT IN (SELECT Наименование FROM Контрагенты) "
+                          "AND Откого NOT IN ('Приход', 'Списание')").toInt(), 0) << names().join('\n').toStdString();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Отчет WHERE Кому NOT IN (SELECT Наименование FROM Контрагенты)").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Товары WHERE Склад NOT IN (SELECT Наименование FROM Контрагенты)").toInt(), 0);
+
+    remove(Opener::Scheme, d.type, newName);
+    closeParties();
+    const QStringList deleted = names();
+    messages.clear();
+    post(st ? "5" : "1");
+    const QString refusal = st ? QStringLiteral("Запись не произведена! Контрагента \"%1\" нет в списке контрагентов: "
+                                                "он переименован или удален. Выберите контрагента заново.")
+                                     .arg(newName)
+                               : QStringLiteral("Контрагента \"%1\" нет в списке %2 Выберите его из списка или "
+                                                "добавьте кнопкой \"+\".")
+                                     .arg(newName, oldName == QString::fromUtf8(d.from) ? "ОТКОГО." : "КОМУ.");
+    // The invoice refuses the pop-up's "Добавить строку" and the card left open from before.
+    ASSERT_FALSE(messages.prompts().isEmpty());
+    for (const QString& prompt : messages.prompts())
+        EXPECT_EQ(prompt, refusal);
+    EXPECT_EQ(names(), deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartyNames, EachOperation,
+    ::testing::Values(
+        SchemeOperation{"PurchaseRenamingTheSupplier", "Command8", "ПОСТАВЩИК", "СКЛАД", &frmКонтрагенты::Command5, "ПОСТАВЩИК", "ОПТОВИК"},
+        SchemeOperation{"PurchaseRenamingTheWarehouse", "Command8", "ПОСТАВЩИК", "СКЛАД", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"},
+        SchemeOperation{"SupplierReturnRenamingTheSupplier", "Command9", "СКЛАД", "ПОСТАВЩИК", &frmКонтрагенты::Command5, "ПОСТАВЩИК", "ОПТОВИК"},
+        SchemeOperation{"SupplierReturnRenamingTheWarehouse", "Command9", "СКЛАД", "ПОСТАВЩИК", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"},
+        SchemeOperation{"ToOutlet", "Command1", "СКЛАД", "МАГАЗИН", &frmКонтрагенты::Command7, "МАГАЗИН", "ЛАВКА"},
+        SchemeOperation{"FromOutlet", "Command33", "МАГАЗИН", "СКЛАД", &frmКонтрагенты::Command7, "МАГАЗИН", "ЛАВКА"},
+        SchemeOperation{"ToConsignee", "Command10", "СКЛАД", "ТОЧКА", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"},
+        SchemeOperation{"FromConsignee", "Command24", "ТОЧКА", "СКЛАД", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"},
+        SchemeOperation{"ConsigneePaysRenamingTheConsignee", "Command11", "ТОЧКА", "СКЛАД", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"},
+        SchemeOperation{"ConsigneePaysRenamingTheWarehouse", "Command11", "ТОЧКА", "СКЛАД", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"},
+        SchemeOperation{"Sale", "Command22", "СКЛАД", "ПОКУПАТЕЛЬ", &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "КЛИЕНТ"},
+        SchemeOperation{"SaleToWarehouse", "Command35", "ТОЧКА", "МАГАЗИН", &frmКонтрагенты::Command7, "МАГАЗИН", "ЛАВКА"},
+        SchemeOperation{"BuyerReturn", "Command23", "ПОКУПАТЕЛЬ", "СКЛАД", &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "КЛИЕНТ"},
+        SchemeOperation{"ConsigneeCount", "Command17", nullptr, "ТОЧКА", &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК"},
+        SchemeOperation{"Count", "Command5", nullptr, "СКЛАД", &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ"}),
+    [](const ::testing::TestParamInfo<SchemeOperation>& info) { return std::string(info.param.name); });
 
 } // namespace

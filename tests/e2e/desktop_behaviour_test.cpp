@@ -31,8 +31,11 @@ namespace {
 
 using support::choose;
 
+// Under a real display the window manager places, frames and activates windows a moment later.
 void settle()
 {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        QTest::qWait(400);
     QCoreApplication::processEvents();
 }
 

@@ -31,8 +31,11 @@ namespace {
 
 using support::choose;
 
+// Under a real display the window manager places, frames and activates windows a moment later.
 void settle()
 {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        QTest::qWait(400);
     QCoreApplication::processEvents();
 }
 
@@ -162,6 +165,46 @@ TEST_F(RunningProgram, ANameTypedAfterATypeButtonIsStoredExactlyAsTyped)
     for (const auto& row : rs.rows())
         names << row.at(0).toString();
     EXPECT_EQ(names, (QStringList{"ООО «Альфа-Опт»", typed}));
+}
+
+// Each type button in turn, in one window: the name typed replaces the one shown.
+TEST_F(RunningProgram, ANameTypedAfterEachTypeButtonReplacesTheNameShown)
+{
+    support::addCounterparty(db(), {.Наименование = "ТОРГОВЫЙ ДОМ", .Тип = codes::kConsignee, .Мкод = "4"});
+    shell::ToolbarButtonMenuClick("Схема №2");
+    shell::SchemeButtonClick("Command12");
+    settle();
+    struct Button {
+        forms::CommandButton* frmКонтрагенты::*button;
+        QString type, shown, typed;
+    };
+    const Button buttons[] = {
+        {&frmКонтрагенты::Command6, codes::kBuyer, "ПОКУПАТЕЛЬ", "ИП Гамма"},
+        {&frmКонтрагенты::Command7, codes::kWarehouse, "СКЛАД", "СКЛАД №2"},
+        {&frmКонтрагенты::Command9, codes::kConsignee, "ТОРГОВЫЙ ДОМ", "Дельта"},
+        {&frmКонтрагенты::Command5, codes::kSupplier, "ООО «Альфа-Опт»", "ООО «Бета»"},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.type.toStdString());
+        auto* parties = forms::loadedForm<frmКонтрагенты>();
+        ASSERT_NE(parties, nullptr);
+        (parties->*b.button)->Press();
+        parties = forms::loadedForm<frmКонтрагенты>();
+        settle();
+        ASSERT_EQ(parties->Combo2->Text(), b.shown);
+        QLineEdit* name = parties->Combo2->lineEdit();
+        ASSERT_TRUE(name->hasFocus());
+        for (const QChar ch : b.typed)
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        parties->Command1->Press();
+        EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+        messages.clear();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ? "
+                                             "ORDER BY \"Ключ\" DESC LIMIT 1"),
+                              {b.type})
+                      .toString(),
+                  b.typed);
+    }
 }
 
 // --- the goods card after its warning -----------------------------------------------------------

@@ -667,3 +667,79 @@ TEST_F(TradingDay, ABuyersReturnOpenedWithThePurchasesIsNotEnteredAgainAsAPurcha
 }
 
 } // namespace
+
+namespace {
+
+using support::TradingDay;
+using support::choose;
+using support::click;
+using support::clickCell;
+
+// A deferred sale and a deferred purchase whose cash group was deleted in the cash book (its
+// unpaid entries with it), paid from the invoice list's debts: the money reaches the cash book.
+TEST_F(TradingDay, ADebtWhoseCashGroupWasDeletedIsBookedWhenPaidFromTheDebtsList)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    struct Step {
+        const char* name;
+        const char* group;
+        const char* side;
+        const char* payment;
+    };
+    for (const Step& s : {Step{"sale paid whole", "Выручка", "Д", "mnuОплатитьНакладную"},
+                          Step{"purchase paid by line", "Закупка", "К", "mnuОплатить"}}) {
+        SCOPED_TRACE(s.name);
+        const bool sold = QString::fromUtf8(s.side) == "Д";
+        purchase("Валенки", "5", "100", "150", !sold);
+        if (sold) {
+            toolbarItem("Продажа");
+            choose(inv->Combo1, "СКЛАД");
+            choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+            click(inv->Check2);
+            postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "2");
+        }
+        const QString owed = sold ? "300" : "500";
+        ASSERT_EQ(db().scalar("SELECT count(*) FROM Касса WHERE ФормаОп = 'О' AND КодОп = ?",
+                              {QString::fromUtf8(s.side)}).toInt(), 1);
+        forms::Registry::instance().UnloadAll();
+
+        // The group deleted in the cash book, answered OK: the unpaid entry goes with it.
+        frmКасса* book = cashBook();
+        ASSERT_NE(book, nullptr);
+        (sold ? book->Combo1 : book->Combo2)->setText(QString::fromUtf8(s.group));
+        messages.answer(forms::vbOK);
+        (sold ? book->Command6 : book->Command8)->Press();
+        messages.clear();
+        ASSERT_EQ(cashRow(s.side), QString());
+        forms::Registry::instance().UnloadAll();
+
+        frmПрайс* list = invoiceList("Долги по оплате");
+        ASSERT_NE(list, nullptr);
+        clickCell(list->MSFlexGrid1, 1, 1);
+        inv = forms::loadedForm<frmНакладные>();
+        ASSERT_NE(inv, nullptr);
+        // The owed line (the purchase invoice holds the paid line of the first round too).
+        int row = 1;
+        while (row < inv->MSFНакладная->Rows() - 1 && inv->MSFНакладная->TextMatrix(row, 7) == "Да")
+            ++row;
+        clickCell(inv->MSFНакладная, row, 2);
+        messages.answer(forms::vbOK);
+        invoiceMenu(row, QString::fromUtf8(s.payment));
+        EXPECT_EQ(messages.shown().size(), 1u) << messages.prompts().join('|').toStdString();
+        messages.clear();
+        EXPECT_EQ(inv->MSFНакладная->TextMatrix(row, 7), "Да");
+        EXPECT_EQ(cashRow(s.side), QStringLiteral("%1|%2|%3|Ф").arg(today, QString::fromUtf8(s.group), owed));
+        inv->Command1->Press();
+        choose(list->Combo1, "Долги по оплате");
+        EXPECT_EQ(forms_test::gridRows(*list->MSFlexGrid1).mid(1), QStringList{" |  |  |  |  | "});
+
+        // The cash book shows the money under its group.
+        forms::Registry::instance().UnloadAll();
+        book = cashBook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(rowsWith(sold ? *book->MSFlexGrid1 : *book->MSFlexGrid2, s.group).size(), 1u);
+        forms::Registry::instance().UnloadAll();
+    }
+}
+
+} // namespace

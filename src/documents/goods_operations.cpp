@@ -4,7 +4,6 @@
 #include "platform/forms/message_box.h"
 #include "shared/goods_removal.h"
 #include "shared/list_fillers.h"
-#include "shared/lookups.h"
 #include "shared/shared_variables.h"
 
 using namespace forms;
@@ -113,11 +112,16 @@ void DeleteCompletely(frmИнфтов& card)
     FlexGrid* list = card.MSFТовар;
     const int row = list->Row();
     const QString next = row >= 0 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
-    // The item of the list's current row is the one the next operation acts on, with its own code.
+    // The item of the list's current row is the one the next operation acts on. The card shows it
+    // as a click on the row would, so that no edit typed over the deleted item's boxes lands on it.
     if (next != Shared.ItemName) {
-        Shared.ItemName = next;
-        if (!next.isEmpty())
-            LoadGoodsCard();
+        if (!next.isEmpty()) {
+            card.PickCurrentItem();
+            return;
+        }
+        Shared.ItemName.clear();
+        Shared.OldGoodsName.clear();
+        card.ClearGoodsCard();
     }
     card.TakeShownItem();
 }

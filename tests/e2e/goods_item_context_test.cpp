@@ -14,6 +14,17 @@ using support::type;
 
 class ItemOnScreen : public support::TradingDay {
 protected:
+    void SetUp() override
+    {
+        TradingDay::SetUp();
+        forms::registerForm<frmСхема2>();
+        frmКонтрагенты::resetState();
+    }
+    void TearDown() override
+    {
+        frmКонтрагенты::resetState();
+        TradingDay::TearDown();
+    }
     std::int64_t scalar(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toInt64(); }
     QString text(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toString(); }
     // Cost and selling price of the item's latest journal line.
@@ -221,6 +232,13 @@ TEST_F(ItemOnScreen, TheCardsPriceGoesToItsOwnItemWhateverAnotherWindowPickedOrP
         {"a line clicked in the invoice", [&] { clickLine("Унты"); }},
         {"the other item counted beside the card", [&] { countRemain(st, "Унты", "3"); }},
         {"the invoice printed", [&] { inv->Command2->Press(); }},
+        {"a counterparty picked", [&] {
+             shell::SchemeButtonClick("Command12");
+             forms::loadedForm<frmКонтрагенты>()->Command6->Press();
+             frmКонтрагенты* parties = forms::loadedForm<frmКонтрагенты>();
+             choose(parties->Combo2, "ПОКУПАТЕЛЬ");
+             parties->Command4->Press();
+         }},
     };
     int price = 15;
     for (const auto& [what, step] : meanwhile) {
@@ -359,6 +377,40 @@ TEST_F(ItemOnScreen, AnItemWithoutLinesIsNotHiddenAndANoOpDeletionSaysSo)
     EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить Унты (ОБУВЬ)?", "Такого товара нет! Операция не выполнена."}));
     EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Унты' AND Группа = 'УДАЛЕННЫЕ'"), 1);
     EXPECT_EQ(pricesOf("Унты", "УДАЛЕННЫЕ"), QStringList{"Розница=40"});
+}
+
+TEST_F(ItemOnScreen, AfterADeletionTheCatalogueShowsTheItemItGoesOnWith)
+{
+    purchase("Валенки", "5", "10", "14");
+    purchase("Сапоги", "3", "30", "40");
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Сапоги"), 1);
+    messages.answer(forms::vbOK);
+    click(catalogue->Command5);
+    ASSERT_EQ(messages.prompts(), (QStringList{"Решили удалить Сапоги (ОБУВЬ)?", "Товар удален"}));
+    messages.clear();
+
+    // The list's current row goes on: its item, not the deleted one, fills the boxes a change is typed into.
+    EXPECT_EQ(catalogue->Text2->Text(), "Валенки");
+    EXPECT_EQ(catalogue->Text3->Text(), "10");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Валенки"), "11/14");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Товары WHERE Наименование <> 'Валенки'"), 0);
+
+    // The last item deleted: the boxes are empty and a change is refused.
+    messages.answer(forms::vbOK);
+    click(catalogue->Command5);
+    messages.clear();
+    EXPECT_EQ(catalogue->Text2->Text(), "");
+    type(catalogue->Text2, "Валенки");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Поля заполнены с ошибками!"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет") + scalar("SELECT count(*) FROM Товары"), 0);
 }
 
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open

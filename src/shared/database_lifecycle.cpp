@@ -55,6 +55,7 @@ QString russian(QString text)
         {"access permission denied", "нет прав доступа"},
         {"out of memory", "недостаточно памяти"},
         {"no such table:", "нет таблицы"},
+        {"UNIQUE constraint failed", "нарушена уникальность"},
     };
     for (const auto& [english, ours] : kTexts)
         text.replace(QString::fromLatin1(english), QString::fromUtf8(ours), Qt::CaseInsensitive);
@@ -283,6 +284,17 @@ void rebuildInto(const QString& target, const QString& source)
     c->close();
 }
 
+// Another SQLite client may have written the file (its NOCASE folds ASCII only): the name indexes
+// go in this program's order before the file is put in place, so that a failure moves nothing.
+void orderNameIndexes(const QString& copy)
+{
+    auto c = db::Connection::open(copy);
+    // A scratch copy until it is moved into place: its journal can live in memory.
+    c->executeScript(QStringLiteral("PRAGMA journal_mode=MEMORY;"));
+    c->rebuildNoCaseIndexes();
+    c->close();
+}
+
 // Runs a file step that the run goes on after even when only the folder sync after it failed:
 // the first such reason is kept in `unsynced` for the user.
 template <class Step>
@@ -477,6 +489,12 @@ Result StartDatabase()
             QString unsynced;
             const QString incoming = working + QStringLiteral(".new");
             keepGoing(unsynced, [&] { files::copyFileSafely(source, incoming); });
+            try {
+                orderNameIndexes(incoming);
+            } catch (...) {
+                QFile::remove(incoming);
+                throw;
+            }
             if (!aside.isEmpty()) {
                 try {
                     keepGoing(unsynced, [&] { files::setAsideDatabase(working, aside); });
@@ -529,8 +547,9 @@ Result StartDatabase()
             l.continuedLeftover = true;
         }
         Shared.MainConnection = db::Connection::open(working);
-        // Another SQLite client may have written the file; its name indexes go in this program's order.
-        Shared.MainConnection->rebuildNoCaseIndexes();
+        // A restored copy had its name indexes put in order before it was moved into place.
+        if (!restore)
+            Shared.MainConnection->rebuildNoCaseIndexes();
         if (interrupted && !told) {
             const QString note = setAsideNote();
             if (!note.isEmpty())
@@ -675,6 +694,11 @@ Result SwitchToBackupDatabase()
         const QString copied = ValidateDatabaseFile(incoming);
         if (!copied.isEmpty())
             throw files::FileError(QStringLiteral("копия непригодна: ") + copied);
+        try {
+            orderNameIndexes(incoming);
+        } catch (const db::Error& e) {
+            throw files::FileError(QStringLiteral("копия непригодна: ") + e.message());
+        }
     } catch (const std::exception& e) {
         QFile::remove(incoming);
         return failure(QStringLiteral("Не удалось скопировать резервную копию: %1.\n"
@@ -726,9 +750,14 @@ Result SwitchToBackupDatabase()
     }
     try {
         Shared.MainConnection = db::Connection::open(working);
-        Shared.MainConnection->rebuildNoCaseIndexes();
     } catch (const db::Error& e) {
-        return failure(QStringLiteral("Не удалось открыть базу данных: %1").arg(russian(e.message())), forms::vbCritical);
+        // The swap is done: the working file is the backup's copy now.
+        QString message = QStringLiteral("Рабочий файл заменен резервной копией, но открыть его не удалось: %1.")
+                              .arg(russian(e.message()));
+        if (!aside.isEmpty())
+            message += QStringLiteral("\nРабочий файл, с которым шла работа, отложен под именем %1.")
+                           .arg(QFileInfo(aside).fileName());
+        return failure(message, forms::vbCritical);
     }
     if (!unsynced.isEmpty()) {
         QString message = QStringLiteral("Переход к резервной копии выполнен, но запись в папку данных не завершена: %1.")

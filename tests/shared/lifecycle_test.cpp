@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <memory>
 
@@ -636,6 +638,65 @@ TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
     EXPECT_EQ(lines(backupFile(), "До перехода"), 0);
     EXPECT_EQ(lines(backupFile(), "После перехода"), 1);
     EXPECT_EQ(lines(backupFile(), "Из копии"), 1);
+}
+
+// Statements run through a plain SQLite connection, whose NOCASE folds ASCII only.
+void runThroughPlainSqlite(const QString& file, const char* sql)
+{
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(plain, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(plain);
+}
+
+// Another client gave the backup a unique index over goods names holding "мыло" and "МЫЛО"
+// apart; in the program's order they are one name, so the index cannot be put in that order.
+// Nothing is moved then: the start leaves the leftover where it was, the switch keeps the run.
+TEST_F(LifecycleTest, BackupWhoseNameIndexCannotBeRebuiltMovesNoFile)
+{
+    makeBackupWith("Из копии");
+    const char* const clash =
+        "INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
+        "VALUES ('1', 'Г', 'мыло', 'ШТ', 'Склад', 1, 'F'), ('2', 'Г', 'МЫЛО', 'ШТ', 'Склад', 1, 'F');"
+        "CREATE UNIQUE INDEX Единое ON Товары (Наименование);";
+    runThroughPlainSqlite(backupFile(), clash);
+    const QByteArray backup = digest(backupFile());
+
+    // The start, after the user chose to set a leftover aside and restore the backup.
+    support::copyTemplate(workingFile());
+    postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+    const QByteArray leftover = digest(workingFile());
+    const QStringList before = folderEntries();
+    script.answer(forms::vbCancel);
+    EXPECT_FALSE(StartDatabase());
+    ASSERT_EQ(script.shown().size(), 2u);
+    const QString stopped = script.shown().back().prompt;
+    EXPECT_TRUE(stopped.contains("Программа не запущена")) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains("нарушена уникальность")) << stopped.toStdString();
+    EXPECT_FALSE(stopped.contains("отложен")) << stopped.toStdString();
+    EXPECT_EQ(digest(workingFile()), leftover);
+    EXPECT_EQ(digest(backupFile()), backup);
+    EXPECT_EQ(folderEntries(), before);
+    ResetLifecycle();
+
+    // The switch from a run on the leftover.
+    script.clear();
+    script.answer(forms::vbOK);
+    ASSERT_TRUE(StartDatabase());
+    postLine(mainDb(), 2, 2, "Сегодня");
+    script.clear();
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(SwitchToBackupDatabase());
+    ASSERT_EQ(script.shown().size(), 2u);
+    const QString refused = script.shown().back().prompt;
+    EXPECT_TRUE(refused.contains("Переход не выполнен; рабочий файл оставлен")) << refused.toStdString();
+    EXPECT_EQ(script.shown().back().style, int(forms::vbCritical));
+    ASSERT_TRUE(Shared.MainConnection);
+    EXPECT_EQ(mainDb().scalar("SELECT count(*) FROM Отчет WHERE Наименование IN ('Несохраненный', 'Сегодня')").toInt(), 2);
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_EQ(digest(backupFile()), backup);
 }
 
 // The program folder cannot be flushed to the disk after a file was renamed in it: the rename

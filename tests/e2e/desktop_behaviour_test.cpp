@@ -17,6 +17,7 @@
 #include "shell/window_catalogue.h"
 #include "stock_cash_reports/price_list_window.h"
 #include "support/builders.h"
+#include "support/program_fixture.h"
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
@@ -40,17 +41,13 @@ void settle()
 }
 
 // The program started as the splash starts it, over a small working database.
-class RunningProgram : public support::DbTest {
+class RunningProgram : public support::ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
-        shell::registerProgramWindows();
-        support::registerRealWindows();
-        // The frame's start may lay a fresh working database over the test's: data comes after.
-        shell::openMainWindow();
-        ASSERT_TRUE(shell::programFrame());
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         settle();
         messages.clear();
         Shared.AccessFlag = codes::kAccessOn;
@@ -60,13 +57,6 @@ protected:
         db().execute("INSERT INTO \"Группа\" (\"Наименование\") VALUES ('ОБУВЬ')");
         support::addStockRow(db(), {.Мкод = "1", .Группа = "ОБУВЬ", .Наименование = "Валенки", .ЕдИзм = "ПАРА", .Склад = "СКЛАД", .Кво = 2});
     }
-    void TearDown() override
-    {
-        shell::closeProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DbTest::TearDown();
-    }
-
     forms::MessageScript messages;
     forms::PopupScript popups;
 };

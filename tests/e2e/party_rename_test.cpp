@@ -119,6 +119,25 @@ protected:
         }
         return st;
     }
+    // Валенки bought into СКЛАД, then the counting window on СКЛАД and a purchase invoice into it
+    // with its goods card. The toolbar closes the invoice windows as it opens the counting window:
+    // they come after.
+    struct OpenWindows {
+        frmОстатки* counting = nullptr;
+        frmИнфтов* card = nullptr;
+    };
+    OpenWindows openCountingInvoiceAndCard()
+    {
+        purchase("Валенки", "5", "10", "14");
+        OpenWindows w;
+        w.counting = countingWindowOn("СКЛАД");
+        if (!w.counting)
+            return w;
+        toolbarItem("Закупка");
+        choose(inv->Combo2, "СКЛАД");
+        w.card = invoiceMenu(1, "mnuДобавить");
+        return w;
+    }
 };
 
 // --- a rename onto a name another counterparty bears --------------------------------------------
@@ -241,13 +260,10 @@ TEST_F(PartyNames, ARenamedWarehouseKeepsItsRevisionPeriodsAndItsCountingWindowF
 
 TEST_F(PartyNames, WindowsLeftOpenWriteUnderTheNewNameAndNothingAfterADelete)
 {
-    purchase("Валенки", "5", "10", "14");
-    // The toolbar closes the invoice windows as it opens the counting window: they come after.
-    frmОстатки* st = countingWindowOn("СКЛАД");
+    const OpenWindows open = openCountingInvoiceAndCard();
+    frmОстатки* st = open.counting;
+    frmИнфтов* card = open.card;
     ASSERT_NE(st, nullptr);
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
     ASSERT_NE(card, nullptr);
 
     messages.clear();
@@ -306,12 +322,10 @@ TEST_F(PartyNames, WindowsLeftOpenWriteUnderTheNewNameAndNothingAfterADelete)
 // nothing.
 TEST_F(PartyNames, OpenWindowsOverACaseChangeAndOverARenameAndADeleteFromTheInvoicesPlus)
 {
-    purchase("Валенки", "5", "10", "14");
-    frmОстатки* st = countingWindowOn("СКЛАД");
+    const OpenWindows open = openCountingInvoiceAndCard();
+    frmОстатки* st = open.counting;
+    frmИнфтов* card = open.card;
     ASSERT_NE(st, nullptr);
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
     ASSERT_NE(card, nullptr);
 
     messages.clear();

@@ -21,6 +21,7 @@
 #include "stock_cash_reports/reports_window.h"
 #include "stock_cash_reports/stock_taking_window.h"
 #include "support/builders.h"
+#include "support/program_fixture.h"
 #include "support/window_fixture.h"
 #include "support/user_input.h"
 
@@ -232,26 +233,15 @@ private:
     QStringList misfits_;
 };
 
-class WindowPictures : public support::DbTest {
+class WindowPictures : public support::ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        Shared.SecondConnection = db::Connection::open(files::assetPath(schema::kHelpFile));
-        shell::registerProgramWindows();
-        // Other tests may have put stand-ins under these names: the real windows again.
-        support::registerRealWindows();
-        // The frame's start may lay a fresh working database over the test's: data comes after.
-        shell::openMainWindow();
-        ASSERT_TRUE(shell::programFrame());
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         seed();
         Shared.AccessFlag = codes::kAccessOn;
-    }
-    void TearDown() override
-    {
-        shell::closeProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DbTest::TearDown();
     }
 
     void seed()

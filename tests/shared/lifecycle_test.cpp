@@ -4,6 +4,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/status_line.h"
+#include "support/builders.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -640,16 +640,6 @@ TEST_F(LifecycleTest, SwitchDropsTheRunsChangesAndTheNextExitStoresLaterOnes)
     EXPECT_EQ(lines(backupFile(), "Из копии"), 1);
 }
 
-// Statements run through a plain SQLite connection, whose NOCASE folds ASCII only.
-void runThroughPlainSqlite(const QString& file, const char* sql)
-{
-    sqlite3* plain = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(plain, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(plain);
-}
 
 // Another client gave the backup a unique index over goods names holding "мыло" and "МЫЛО"
 // apart; in the program's order they are one name, so the index cannot be put in that order.
@@ -661,7 +651,7 @@ TEST_F(LifecycleTest, BackupWhoseNameIndexCannotBeRebuiltMovesNoFile)
         "INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
         "VALUES ('1', 'Г', 'мыло', 'ШТ', 'Склад', 1, 'F'), ('2', 'Г', 'МЫЛО', 'ШТ', 'Склад', 1, 'F');"
         "CREATE UNIQUE INDEX Единое ON Товары (Наименование);";
-    runThroughPlainSqlite(backupFile(), clash);
+    support::runThroughPlainSqlite(backupFile(), clash);
     const QByteArray backup = digest(backupFile());
 
     // The start, after the user chose to set a leftover aside and restore the backup.

@@ -8,13 +8,13 @@
 #include "shell/help_window.h"
 #include "shell/navigation.h"
 #include "stock_cash_reports/cash_book_window.h"
+#include "support/builders.h"
 #include "support/case_names.h"
 #include "support/xlsx_reader.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -423,18 +423,6 @@ TEST_F(GroupMatrix, GroupBlocksAppendUntilTheGroupIsAskedForAlone)
     })) << shown().join('\n').toStdString();
 }
 
-// Runs statements on a file through a plain SQLite connection, as the sqlite3 shell or a database
-// browser does: its NOCASE folds ASCII only, so what it writes into the index of goods names is in
-// its order, not the program's ("Сапоги" before "мыло").
-void writeThroughPlainSqlite(const QString& file, const char* sql)
-{
-    sqlite3* plain = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(plain, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(plain);
-}
 
 TEST_F(GroupMatrix, BackupWrittenByAnotherSqliteClientReadsRightAfterTheStartAndTheSwitch)
 {
@@ -444,7 +432,7 @@ TEST_F(GroupMatrix, BackupWrittenByAnotherSqliteClientReadsRightAfterTheStartAnd
     const char* const addGoods =
         "INSERT INTO Товары (Мкод, Группа, Наименование, ЕдИзм, Склад, Кво, Размерность) "
         "VALUES ('9', 'ОБУВЬ', '%1', 'ШТ', 'Склад', %2, 'F'); REINDEX;";
-    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("мыло")).arg(6).toUtf8());
+    support::runThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("мыло")).arg(6).toUtf8());
     // Read as it stands, the file hides the row from a look-up by name.
     EXPECT_EQ(db::Connection::open(lifecycle::backupFile())
                   ->scalar("SELECT count(*) FROM Товары WHERE Наименование = ?", {"мыло"})
@@ -466,7 +454,7 @@ TEST_F(GroupMatrix, BackupWrittenByAnotherSqliteClientReadsRightAfterTheStartAnd
     EXPECT_EQ(shown(), before + QStringList{total}) << shown().join('\n').toStdString();
 
     // The backup written into again, and switched to.
-    writeThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("Мочалка")).arg(2).toUtf8());
+    support::runThroughPlainSqlite(lifecycle::backupFile(), QString::fromUtf8(addGoods).arg(QStringLiteral("Мочалка")).arg(2).toUtf8());
     ASSERT_TRUE(lifecycle::SwitchToBackupDatabase());
     open(modes::kStockByGroup, modes::kStock, QStringLiteral("ОБУВЬ"));
     w->Command1->Press();

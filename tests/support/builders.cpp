@@ -1,5 +1,7 @@
 #include "support/builders.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 namespace support {
@@ -65,6 +67,23 @@ int addHistoryRow(db::Connection& c, const HistoryRow& r)
 {
     c.execute("INSERT INTO ИсторияR (Номер, Рост, Размер, Кво) VALUES (?, ?, ?, ?)", {r.Номер, r.Рост, r.Размер, r.Кво});
     return inserted(c);
+}
+
+void runThroughPlainSqlite(const QString& file, const QByteArray& sql)
+{
+    sqlite3* plain = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string why = plain ? sqlite3_errmsg(plain) : "cannot open";
+        sqlite3_close(plain);
+        throw std::runtime_error(why);
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(plain, sql.constData(), nullptr, nullptr, &error);
+    const std::string why = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(plain);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(why);
 }
 
 } // namespace support

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/money.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -75,5 +76,10 @@ struct HistoryRow {
     int Кво = 0;
 };
 int addHistoryRow(db::Connection& c, const HistoryRow& row);
+
+// Runs statements on a file through a plain SQLite connection, as the sqlite3 shell or a database
+// browser does: its NOCASE folds ASCII only, so what it writes into an index of names is in its
+// order, not the program's. Throws std::runtime_error with SQLite's message on failure.
+void runThroughPlainSqlite(const QString& file, const QByteArray& sql);
 
 } // namespace support

@@ -91,6 +91,20 @@ protected:
         ResetLifecycle();
     }
 
+    // A working file left by a run that ended without its exit: the user's bytes that are no
+    // database, or a sound file holding a line "Несохраненный".
+    void leaveLeftover(bool damaged)
+    {
+        if (damaged) {
+            QFile f(workingFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all, but the user's bytes");
+        } else {
+            support::copyTemplate(workingFile());
+            postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
+        }
+    }
+
     // A run that went on with a leftover holding "Несохраненный" and then posted "Сегодня"; the
     // backup holds "Из копии".
     void goOnWithALeftover()
@@ -220,14 +234,7 @@ TEST_F(LifecycleTest, LeftoverWorkingFileIsNeverSilentlyOverwritten)
         files::setProgramFolder(folder.path());
         if (!k.firstRun)
             makeBackupWith("Из копии");
-        if (k.damaged) {
-            QFile f(workingFile());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("not a database at all, but the user's bytes");
-        } else {
-            support::copyTemplate(workingFile());
-            postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
-        }
+        ASSERT_NO_FATAL_FAILURE(leaveLeftover(k.damaged));
         const QByteArray leftover = digest(workingFile());
 
         script.clear();
@@ -358,14 +365,7 @@ TEST_F(LifecycleTest, FailedStartLeavesTheLeftoverWhereItWas)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8192, 'x'));
         }
-        if (k.damagedLeftover) {
-            QFile f(workingFile());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("the user's bytes");
-        } else {
-            support::copyTemplate(workingFile());
-            postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
-        }
+        ASSERT_NO_FATAL_FAILURE(leaveLeftover(k.damagedLeftover));
         const QByteArray leftover = digest(workingFile());
         const QByteArray backup = digest(backupFile());
 
@@ -722,14 +722,7 @@ TEST_F(LifecycleTest, StartThatCannotFlushTheFolderAfterSettingTheLeftoverAsideG
             QTemporaryDir folder;
             files::setProgramFolder(folder.path());
             makeBackupWith("Из копии");
-            if (damaged) {
-                QFile f(workingFile());
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("the user's bytes");
-            } else {
-                support::copyTemplate(workingFile());
-                postLine(*db::Connection::open(workingFile()), 1, 1, "Несохраненный");
-            }
+            ASSERT_NO_FATAL_FAILURE(leaveLeftover(damaged));
             const QByteArray leftover = digest(workingFile());
 
             script.clear();

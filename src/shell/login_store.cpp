@@ -214,12 +214,11 @@ bool moveFormerLogin(const QString& from, const QString& to)
     bool flushed = false;
     if (!writePrivately(to, bytes, nullptr, &flushed))
         return false;
-    if (flushed && ::unlink(QFile::encodeName(from).constData()) == 0) {
-        const int dir = ::open(QFile::encodeName(QFileInfo(from).absolutePath()).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
+    if (flushed) {
+        // The login is in place: an old file left behind is never read again.
+        try {
+            files::removeFile(from);
+        } catch (const files::FileError&) {
         }
     }
     return true;

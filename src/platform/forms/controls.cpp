@@ -46,6 +46,16 @@ void selectWhole(QLineEdit* field)
     field->setSelection(n, -n);
 }
 
+// In the box holding the focus the whole text is selected; elsewhere it shows from its first
+// character, as the classic box shows a text set from code.
+void showStartOf(const QWidget* box, QLineEdit* field)
+{
+    if (holdsFocus(box, field))
+        selectWhole(field);
+    else
+        field->setCursorPosition(0);
+}
+
 // Taking the focus by the keyboard or from code selects a box's text; a click places the cursor,
 // and coming back to the window keeps what was selected.
 bool selectsOnFocus(Qt::FocusReason reason)
@@ -309,12 +319,7 @@ void TextBox::setText(const QString& t)
         area_->setPlainText(cut);
     } else {
         line_->setText(cut);
-        // A text set from code shows from its first character, as the classic box does; set into
-        // the box holding the focus it is selected, so that typing replaces it.
-        if (holdsFocus(this, line_))
-            selectWhole(line_);
-        else
-            line_->setCursorPosition(0);
+        showStartOf(this, line_);
     }
 }
 
@@ -436,12 +441,8 @@ void ComboBox::SetFocus()
 
 void ComboBox::showStart()
 {
-    if (!isEditable())
-        return;
-    if (holdsFocus(this, lineEdit()))
-        selectWhole(lineEdit());
-    else
-        lineEdit()->setCursorPosition(0);
+    if (isEditable())
+        showStartOf(this, lineEdit());
 }
 
 void ComboBox::setText(const QString& t)

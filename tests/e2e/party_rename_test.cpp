@@ -99,6 +99,21 @@ protected:
             items << box->List(i);
         return items;
     }
+    static QStringList listOf(const forms::ListBox* list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->ListCount(); ++i)
+            items << list->List(i);
+        return items;
+    }
+    // An entry of a list clicked, as the user picks it.
+    static void pick(forms::ListBox* list, const QString& name)
+    {
+        const qsizetype i = listOf(list).indexOf(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(int(i))).center());
+        ASSERT_EQ(list->Text(), name);
+    }
     // Buys 5 Валенки into СКЛАД and moves 2 of them to МАГАЗИН.
     void buyAndMove()
     {
@@ -382,6 +397,83 @@ TEST_F(PartyNames, OpenWindowsOverACaseChangeAndOverARenameAndADeleteFromTheInvo
                                               "контрагентов: он переименован или удален. Выберите контрагента заново."});
     const QStringList deleted = renamed.filter(QRegularExpression("^(Отчет|Товары|Период|Касса)"));
     EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары|Период|Касса)")), deleted);
+}
+
+// --- the operations scheme left open ------------------------------------------------------------
+
+// The scheme stays open behind the windows where counterparties are renamed and deleted: its lists
+// and its warehouse box go on naming only counterparties that exist, and what the user picked in
+// them stays picked.
+TEST_F(PartyNames, TheSchemeLeftOpenFollowsRenamesAndDeletesFromTheOtherWindows)
+{
+    support::addCounterparty(db(), {.Наименование = "КЛИЕНТ", .Тип = "Покупатель", .Мкод = "6"});
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
+    pick(scheme->List1, "ПОСТАВЩИК");
+    pick(scheme->List4, "МАГАЗИН");
+    pick(scheme->List3, "ПОКУПАТЕЛЬ");
+    pick(scheme->List5, "КЛИЕНТ");
+    auto expectScheme = [&](const QStringList& suppliers, const QString& supplierPicked, const QStringList& warehouses,
+                            const QString& warehouseShown, const QStringList& buyers, const QString& buyerPicked,
+                            const QString& directBuyerPicked) {
+        ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+        EXPECT_EQ(listOf(scheme->List1), suppliers);
+        EXPECT_EQ(scheme->List1->Text(), supplierPicked);
+        EXPECT_EQ(listOf(scheme->Combo1), warehouses);
+        EXPECT_EQ(scheme->Combo1->Text(), warehouseShown);
+        EXPECT_EQ(listOf(scheme->List4), warehouses);
+        EXPECT_EQ(scheme->List4->Text(), "МАГАЗИН");
+        EXPECT_EQ(listOf(scheme->List2), QStringList{"ТОЧКА"});
+        EXPECT_EQ(listOf(scheme->List3), buyers);
+        EXPECT_EQ(listOf(scheme->List5), buyers);
+        EXPECT_EQ(scheme->List3->Text(), buyerPicked);
+        EXPECT_EQ(scheme->List5->Text(), directBuyerPicked);
+    };
+
+    // Renamed from the "+" of a purchase invoice, and of a sale invoice.
+    toolbarItem("Закупка");
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command5, "ПОСТАВЩИК", "ОПТОВИК");
+    closeParties();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ");
+    closeParties();
+    toolbarItem("Продажа");
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "Покупатель");
+    EXPECT_EQ(messages.prompts(), (QStringList(3, "Запись произведена! ")));
+    expectScheme({"ОПТОВИК"}, "ОПТОВИК", {"ОПТОВЫЙ", "МАГАЗИН"}, "ОПТОВЫЙ", {"Покупатель", "КЛИЕНТ"}, "Покупатель",
+                 "КЛИЕНТ");
+    closeParties();
+
+    // An operation started from the scheme now opens among the new names.
+    shell::SchemeButtonClick("Command8");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(listOf(inv->Combo1), QStringList{"ОПТОВИК"});
+    EXPECT_EQ(listOf(inv->Combo2), (QStringList{"МАГАЗИН", "ОПТОВЫЙ"}));
+
+    // Deleted from the invoice's "+": the box that showed the warehouse shows the first one left.
+    messages.clear();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command5, "ОПТОВИК");
+    closeParties();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command7, "ОПТОВЫЙ");
+    closeParties();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command6, "КЛИЕНТ");
+    EXPECT_EQ(messages.prompts().filter("Запись удалена!").size(), 3) << messages.prompts().join('\n').toStdString();
+    expectScheme({}, QString(), {"МАГАЗИН"}, "МАГАЗИН", {"Покупатель"}, "Покупатель", QString());
+    closeParties();
+
+    // From the scheme's own "Добавить" the scheme follows before "Закрыть" loads it afresh.
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+    EXPECT_EQ(listOf(scheme->List2), QStringList{"КИОСК"});
+    EXPECT_EQ(scheme->List4->Text(), "МАГАЗИН");
+    closeParties();
+    scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(listOf(scheme->List2), QStringList{"КИОСК"});
 }
 
 // --- each type renamed under an open document that then posts, pays and prints ------------------

@@ -345,13 +345,13 @@ frmСхема2::frmСхема2()
         btn->setText(shell::fitCaption(btn, btn->Caption(), true, 6));
     }
 
-    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
-
     for (const ArrowSpec& a : kArrows) {
         auto* arrow = new ArrowBox(this, a.dir, forms::toQColor(arrowBack(a.top)));
         arrow->setObjectName(QStringLiteral("Arrow"));
         forms::moveTwips(arrow, a.left, a.top, 375, 375);
     }
+
+    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
 forms::CommandButton* frmСхема2::button(const QString& name) const

@@ -137,18 +137,29 @@ QString updateCounterparty(const QString& code, const QString& oldName, const De
     if (renamed && !party_names::SameName(name, oldName))
         if (const QString refusal = mergeRefusal(c, code, oldName, details); !refusal.isEmpty())
             return refusal;
-    // Same-named counterparties of other types keep their rows where the place tells them apart;
-    // where it cannot, nothing is written.
-    const QStringList others = otherTypesBearing(c, oldName, code);
+    // Same-named counterparties keep their rows where the place tells them apart; where it cannot,
+    // nothing is written. A namesake of the same type, left from a file written before names were
+    // kept apart, shares every row: the rename would take its rows too, or only change how its
+    // name is spelled in them. Deleting one of the two leaves the rows to the other.
+    QStringList others = otherTypesBearing(c, oldName, code);
+    if (others.removeAll(details.Тип) > 0)
+        others.prepend(details.Тип);
     std::vector<Place> mine;
     for (const Place& p : renamed ? party_names::Places() : std::vector<Place>()) {
         if (!p.types.contains(details.Тип))
             continue;
-        for (const QString& other : others)
-            if (other != details.Тип && p.types.contains(other) && hasRows(c, p, oldName))
-                return kRefused + QStringLiteral("Наименование %1 носит и %2, и в накладных их строки не различить. "
-                                                 "Оставьте прежнее наименование.")
+        for (const QString& other : others) {
+            if (!p.types.contains(other) || !hasRows(c, p, oldName))
+                continue;
+            if (other == details.Тип)
+                return kRefused + QStringLiteral("Наименование %1 носит и другой %2, и в накладных их строки не "
+                                                 "различить. Оставьте прежнее наименование или удалите лишнюю "
+                                                 "запись кнопкой \"Удалить\" и переименуйте оставшуюся.")
                                       .arg(oldName, other.toLower());
+            return kRefused + QStringLiteral("Наименование %1 носит и %2, и в накладных их строки не различить. "
+                                             "Оставьте прежнее наименование.")
+                                  .arg(oldName, other.toLower());
+        }
         mine.push_back(p);
     }
     for (const Place& p : mine)

@@ -27,12 +27,13 @@ void insertCounterparty(const QString& code, const Details& details);
 // stands; the windows that watch party names are told. A counterparty without a Реквизиты row
 // gets one. Nothing is written, and the refusal to show is returned, when the new name is one
 // another counterparty bears and their rows would join (a change of letter case alone joins
-// none), or when a same-named counterparty of another type has rows in one of those places;
-// otherwise an empty text.
+// none), or when a same-named counterparty of its own type, or of another type, has rows in one
+// of those places; otherwise an empty text.
 QString updateCounterparty(const QString& code, const QString& oldName, const Details& details);
 
 // Removes the counterparty's Контрагенты, Реквизиты and Телефон rows and tells the windows that
-// watch party names; the journal, the stock rows and the periods keep its name.
+// watch party names; the journal, the stock rows and the periods keep its name, so that a
+// namesake of its type keeps the rows the two shared.
 void deleteCounterparty(const QString& code);
 
 // One more telephone row for `code`.

@@ -2,6 +2,7 @@
 
 #include "platform/forms/formats.h"
 #include "shared/codes.h"
+#include "shared/party_names.h"
 #include "shared/shared_variables.h"
 #include "shell/capital_summary.h"
 #include "shell/gradient.h"
@@ -193,6 +194,41 @@ forms::Label* titleLabel(QWidget* parent, const LabelSpec& s)
     return lbl;
 }
 
+// The names of a type in the order the database returns them, as the load lists them.
+QStringList partyNames(const QString& type)
+{
+    QStringList out;
+    const db::Recordset rs =
+        mainDb().query(QStringLiteral("SELECT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ?"), {type});
+    for (const auto& r : rs.rows())
+        out << r[0].toString();
+    return out;
+}
+
+qsizetype indexOfName(const QStringList& names, const QString& name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (party_names::SameName(names[i], name))
+            return i;
+    return -1;
+}
+
+void refillList(forms::ListBox& list, const QString& type, const party_names::Change& change)
+{
+    const int row = list.ListIndex();
+    const QString chosen = row >= 0 ? party_names::Followed(list.List(row), {type}, change) : QString();
+    const QStringList names = partyNames(type);
+    list.Clear();
+    for (const QString& n : names)
+        list.AddItem(n);
+    if (row < 0)
+        return;
+    // Of two namesakes the one chosen before.
+    const qsizetype at = row < names.size() && party_names::SameName(names[row], chosen) ? row : indexOfName(names, chosen);
+    if (at >= 0)
+        list.setListIndex(int(at));
+}
+
 forms::Label* cashLabel(QWidget* parent, const char* name, const char* text, int l, int t, int w,
                         forms::OleColor colour, int align)
 {
@@ -314,6 +350,8 @@ frmСхема2::frmСхема2()
         arrow->setObjectName(QStringLiteral("Arrow"));
         forms::moveTwips(arrow, a.left, a.top, 375, 375);
     }
+
+    party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
 forms::CommandButton* frmСхема2::button(const QString& name) const
@@ -342,15 +380,7 @@ void frmСхема2::Form_Load()
 
 void frmСхема2::fillLists()
 {
-    auto names = [](const QString& type) {
-        QStringList out;
-        const db::Recordset rs = mainDb().query(
-            QStringLiteral("SELECT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ?"), {type});
-        for (const auto& r : rs.rows())
-            out << r[0].toString();
-        return out;
-    };
-    const QStringList warehouses = names(codes::kWarehouse);
+    const QStringList warehouses = partyNames(codes::kWarehouse);
     Combo1->Clear();
     for (const QString& n : warehouses) {
         Combo1->AddItem(n);
@@ -358,15 +388,37 @@ void frmСхема2::fillLists()
     }
     if (!warehouses.isEmpty())
         Combo1->setText(warehouses.first());
-    for (const QString& n : names(codes::kConsignee))
+    for (const QString& n : partyNames(codes::kConsignee))
         List2->AddItem(n);
     List1->Clear();
-    for (const QString& n : names(codes::kSupplier))
+    for (const QString& n : partyNames(codes::kSupplier))
         List1->AddItem(n);
-    for (const QString& n : names(codes::kBuyer)) {
+    for (const QString& n : partyNames(codes::kBuyer)) {
         List3->AddItem(n);
         List5->AddItem(n);
     }
+}
+
+void frmСхема2::followParty(const party_names::Change& change)
+{
+    const std::pair<forms::ListBox*, QString> lists[] = {
+        {List1, codes::kSupplier}, {List2, codes::kConsignee}, {List3, codes::kBuyer},
+        {List4, codes::kWarehouse}, {List5, codes::kBuyer},
+    };
+    for (const auto& [list, type] : lists)
+        if (type == change.type)
+            refillList(*list, type, change);
+    if (change.type != codes::kWarehouse)
+        return;
+    const QString shown = party_names::Followed(Combo1->Text(), {codes::kWarehouse}, change);
+    const QStringList warehouses = partyNames(codes::kWarehouse);
+    Combo1->Clear();
+    for (const QString& n : warehouses)
+        Combo1->AddItem(n);
+    // A deleted warehouse gives way to the first one, as at load; a namesake left keeps the name.
+    const bool gone = change.deleted() && party_names::SameName(shown, change.oldName)
+                      && indexOfName(warehouses, shown) < 0;
+    Combo1->setText(!gone ? shown : warehouses.isEmpty() ? QString() : warehouses.first());
 }
 
 void frmСхема2::ShowCapitalSummary()

@@ -5,6 +5,10 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
+namespace party_names {
+struct Change;
+}
+
 class frmСхема2 : public forms::Form {
 public:
     static constexpr char kFormName[] = "frmСхема2";
@@ -34,4 +38,7 @@ protected:
 
 private:
     void fillLists();
+    // The lists of the changed counterparty's type filled afresh; what was chosen in them stays
+    // chosen under the name it now bears.
+    void followParty(const party_names::Change& change);
 };

@@ -99,6 +99,21 @@ protected:
             items << box->List(i);
         return items;
     }
+    static QStringList listOf(const forms::ListBox* list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->ListCount(); ++i)
+            items << list->List(i);
+        return items;
+    }
+    // An entry of a list clicked, as the user picks it.
+    static void pick(forms::ListBox* list, const QString& name)
+    {
+        const qsizetype i = listOf(list).indexOf(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(int(i))).center());
+        ASSERT_EQ(list->Text(), name);
+    }
     // Buys 5 Валенки into СКЛАД and moves 2 of them to МАГАЗИН.
     void buyAndMove()
     {
@@ -382,6 +397,211 @@ TEST_F(PartyNames, OpenWindowsOverACaseChangeAndOverARenameAndADeleteFromTheInvo
                                               "контрагентов: он переименован или удален. Выберите контрагента заново."});
     const QStringList deleted = renamed.filter(QRegularExpression("^(Отчет|Товары|Период|Касса)"));
     EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары|Период|Касса)")), deleted);
+}
+
+// --- the operations scheme left open ------------------------------------------------------------
+
+// The scheme stays open behind the windows where counterparties are renamed and deleted: its lists
+// and its warehouse box go on naming only counterparties that exist, and what the user picked in
+// them stays picked.
+TEST_F(PartyNames, TheSchemeLeftOpenFollowsRenamesAndDeletesFromTheOtherWindows)
+{
+    support::addCounterparty(db(), {.Наименование = "КЛИЕНТ", .Тип = "Покупатель", .Мкод = "6"});
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
+    pick(scheme->List1, "ПОСТАВЩИК");
+    pick(scheme->List4, "МАГАЗИН");
+    pick(scheme->List3, "ПОКУПАТЕЛЬ");
+    pick(scheme->List5, "КЛИЕНТ");
+    auto expectScheme = [&](const QStringList& suppliers, const QString& supplierPicked, const QStringList& warehouses,
+                            const QString& warehouseShown, const QStringList& buyers, const QString& buyerPicked,
+                            const QString& directBuyerPicked) {
+        ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+        EXPECT_EQ(listOf(scheme->List1), suppliers);
+        EXPECT_EQ(scheme->List1->Text(), supplierPicked);
+        EXPECT_EQ(listOf(scheme->Combo1), warehouses);
+        EXPECT_EQ(scheme->Combo1->Text(), warehouseShown);
+        EXPECT_EQ(listOf(scheme->List4), warehouses);
+        EXPECT_EQ(scheme->List4->Text(), "МАГАЗИН");
+        EXPECT_EQ(listOf(scheme->List2), QStringList{"ТОЧКА"});
+        EXPECT_EQ(listOf(scheme->List3), buyers);
+        EXPECT_EQ(listOf(scheme->List5), buyers);
+        EXPECT_EQ(scheme->List3->Text(), buyerPicked);
+        EXPECT_EQ(scheme->List5->Text(), directBuyerPicked);
+    };
+
+    // Renamed from the "+" of a purchase invoice, and of a sale invoice.
+    toolbarItem("Закупка");
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command5, "ПОСТАВЩИК", "ОПТОВИК");
+    closeParties();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ");
+    closeParties();
+    toolbarItem("Продажа");
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "Покупатель");
+    EXPECT_EQ(messages.prompts(), (QStringList(3, "Запись произведена! ")));
+    expectScheme({"ОПТОВИК"}, "ОПТОВИК", {"ОПТОВЫЙ", "МАГАЗИН"}, "ОПТОВЫЙ", {"Покупатель", "КЛИЕНТ"}, "Покупатель",
+                 "КЛИЕНТ");
+    closeParties();
+
+    // An operation started from the scheme now opens among the new names.
+    shell::SchemeButtonClick("Command8");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(listOf(inv->Combo1), QStringList{"ОПТОВИК"});
+    EXPECT_EQ(listOf(inv->Combo2), (QStringList{"МАГАЗИН", "ОПТОВЫЙ"}));
+
+    // Deleted from the invoice's "+": the box that showed the warehouse shows the first one left.
+    messages.clear();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command5, "ОПТОВИК");
+    closeParties();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command7, "ОПТОВЫЙ");
+    closeParties();
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command6, "КЛИЕНТ");
+    EXPECT_EQ(messages.prompts().filter("Запись удалена!").size(), 3) << messages.prompts().join('\n').toStdString();
+    expectScheme({}, QString(), {"МАГАЗИН"}, "МАГАЗИН", {"Покупатель"}, "Покупатель", QString());
+    closeParties();
+
+    // From the scheme's own "Добавить" the scheme follows before "Закрыть" loads it afresh.
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+    EXPECT_EQ(listOf(scheme->List2), QStringList{"КИОСК"});
+    EXPECT_EQ(scheme->List4->Text(), "МАГАЗИН");
+    closeParties();
+    scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(listOf(scheme->List2), QStringList{"КИОСК"});
+}
+
+// --- two namesakes of one type, from a file written before names were kept apart -----------------
+
+struct Namesakes {
+    const char* name;
+    TypeButton type;
+    const char* shared;  // the name they share
+    const char* typeValue;
+};
+
+void PrintTo(const Namesakes& d, std::ostream* os) { *os << d.name; }
+
+class EachNamesake : public PartyNames, public ::testing::WithParamInterface<Namesakes> {
+protected:
+    // A purchase into СКЛАД, a transfer to ТОЧКА, a sale to ПОКУПАТЕЛЬ and a revision period of
+    // СКЛАД: each type has rows in the journal, the warehouses and the consignee in the stock too.
+    void postOfEveryType()
+    {
+        purchase("Валенки", "5", "10", "14");
+        toolbarItem("Перемещение");
+        choose(inv->Combo1, "СКЛАД");
+        choose(inv->Combo2, "ТОЧКА");
+        postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "2");
+        sale("Валенки", "1");
+        frmОстатки* st = countingWindowOn("СКЛАД");
+        ASSERT_NE(st, nullptr);
+        messages.answer(forms::vbOK);
+        messages.answer(forms::vbOK);
+        click(st->Command1);
+        messages.clear();
+    }
+};
+
+// Neither namesake can be renamed, in letter case alone neither, from any window that renames:
+// their rows would all go with the one renamed. Deleting one leaves every row to the other, which
+// then renames as any counterparty does.
+TEST_P(EachNamesake, IsRenamedFromNoWindowAndRenamesOnceTheOtherIsDeleted)
+{
+    const Namesakes& d = GetParam();
+    const QString name = QString::fromUtf8(d.shared), typeValue = QString::fromUtf8(d.typeValue);
+    support::addCounterparty(db(), {.Наименование = name, .Тип = typeValue, .Мкод = "9"});
+    postOfEveryType();
+    const QStringList before = names();
+    ASSERT_FALSE(before.filter(QRegularExpression("^(Отчет|Товары): .*" + name)).isEmpty());
+    ASSERT_EQ(before.filter("Контрагенты: " + name + " " + typeValue).size(), 2);
+
+    const QString refusal = QStringLiteral("Запись не произведена! Наименование %1 носит и другой %2, и в накладных "
+                                           "их строки не различить. Оставьте прежнее наименование или удалите лишнюю "
+                                           "запись кнопкой \"Удалить\" и переименуйте оставшуюся.")
+                                .arg(name, typeValue.toLower());
+    const QString caseOnly = name.left(1) + name.mid(1).toLower();
+    for (Opener opener : {Opener::Scheme, Opener::InvoicePlus}) {
+        for (const QString& newName : {QStringLiteral("НОВЫЙ"), caseOnly}) {
+            SCOPED_TRACE((opener == Opener::Scheme ? "from the scheme to " : "from the invoice's + to ")
+                         + newName.toStdString());
+            toolbarItem("Закупка");
+            messages.clear();
+            rename(opener, d.type, name, newName);
+            EXPECT_EQ(messages.prompts(), QStringList{refusal});
+            EXPECT_EQ(names(), before);
+            closeParties();
+        }
+    }
+
+    // The window shows the first of the two; deleting it moves no row.
+    messages.clear();
+    remove(Opener::Scheme, d.type, name);
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить контрагента?", "Запись удалена!"}));
+    closeParties();
+    QStringList after = before;
+    after.removeOne("Контрагенты: " + name + " " + typeValue);
+    EXPECT_EQ(names(), after);
+
+    messages.clear();
+    toolbarItem("Закупка");
+    rename(Opener::InvoicePlus, d.type, name, "НОВЫЙ");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    closeParties();
+    EXPECT_EQ(names(), after.replaceInStrings(name, "НОВЫЙ"));
+    EXPECT_EQ(db().scalar("SELECT Мкод FROM Контрагенты WHERE Наименование = 'НОВЫЙ'").toString(), "9");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartyNames, EachNamesake,
+    ::testing::Values(Namesakes{"Suppliers", &frmКонтрагенты::Command5, "ПОСТАВЩИК", "Поставщик"},
+                      Namesakes{"Buyers", &frmКонтрагенты::Command6, "ПОКУПАТЕЛЬ", "Покупатель"},
+                      Namesakes{"Warehouses", &frmКонтрагенты::Command7, "СКЛАД", "Склад"},
+                      Namesakes{"Consignees", &frmКонтрагенты::Command9, "ТОЧКА", "Контрагент"}),
+    [](const ::testing::TestParamInfo<Namesakes>& info) { return std::string(info.param.name); });
+
+// Namesakes that no row names are told apart by a rename; a revision period alone is a row. The
+// scheme left open lists both and, once one is deleted, goes on showing the other.
+TEST_F(PartyNames, NamesakesThatNoRowNamesAreRenamedAndAPeriodAloneKeepsThemJoined)
+{
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = "Склад", .Мкод = "9"});
+    support::addCounterparty(db(), {.Наименование = "МАГАЗИН", .Тип = "Склад", .Мкод = "10"});
+    support::addCounterparty(db(), {.Наименование = "ТОЧКА", .Тип = "Контрагент", .Мкод = "8"});
+    db().execute("INSERT INTO Период (ДатаНач, Склад) VALUES ('2004-06-03', 'ТОЧКА')");
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"СКЛАД", "МАГАЗИН", "СКЛАД", "МАГАЗИН"}));
+    toolbarItem("Закупка");
+    const QStringList before = names();
+
+    messages.clear();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command7, "МАГАЗИН", "ЛАВКА");
+    closeParties();
+    rename(Opener::InvoicePlus, &frmКонтрагенты::Command9, "ТОЧКА", "КИОСК");
+    closeParties();
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{"Запись произведена! ",
+                           "Запись не произведена! Наименование ТОЧКА носит и другой контрагент, и в накладных их строки "
+                           "не различить. Оставьте прежнее наименование или удалите лишнюю запись кнопкой \"Удалить\" "
+                           "и переименуйте оставшуюся."}));
+    QStringList renamed = before;
+    renamed.replace(renamed.indexOf("Контрагенты: МАГАЗИН Склад"), "Контрагенты: ЛАВКА Склад");
+    EXPECT_EQ(names(), renamed);
+    EXPECT_EQ(db().scalar("SELECT Мкод FROM Контрагенты WHERE Наименование = 'ЛАВКА'").toString(), "3");
+
+    remove(Opener::InvoicePlus, &frmКонтрагенты::Command7, "СКЛАД");
+    closeParties();
+    renamed.removeOne("Контрагенты: СКЛАД Склад");
+    EXPECT_EQ(names(), renamed);
+    ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"ЛАВКА", "СКЛАД", "МАГАЗИН"}));
+    EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
 }
 
 // --- each type renamed under an open document that then posts, pays and prints ------------------

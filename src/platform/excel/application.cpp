@@ -2,7 +2,13 @@
 
 #include "platform/db/money.h"
 #include "platform/excel/workbook_files.h"
+#include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <cmath>
 #include <cstdlib>
@@ -325,6 +331,37 @@ Workbook& Workbooks::Add()
 
 // --- application ---------------------------------------------------------------------------
 
+namespace {
+
+// The program window printing from now: the active one, or the one active last while a box or
+// a menu is in front of it.
+QPointer<QWidget> printingWindow()
+{
+    QWidget* w = QApplication::activeWindow();
+    if (!w || qobject_cast<QMessageBox*>(w) || qobject_cast<QMenu*>(w))
+        w = forms::lastActiveWindow();
+    return w;
+}
+
+// Told when the opener gives up, which may be a while after the print: over the window that
+// printed, brought to the front for it, since a box stands over the active window. A window
+// closed meanwhile leaves the box where boxes go by themselves.
+void tellNotOpened(const QString& path, const QPointer<QWidget>& printedFrom)
+{
+    QWidget* window = printedFrom ? printedFrom->window() : nullptr;
+    if (window && window->isVisible() && !QApplication::activeModalWidget()
+        && QApplication::activeWindow() != window) {
+        window->raise();
+        QApplication::setActiveWindow(window);
+    }
+    forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1\n\n"
+                                 "Установите программу электронных таблиц, например пакет libreoffice-calc.")
+                      .arg(path),
+                  forms::vbCritical);
+}
+
+} // namespace
+
 Application::Application() = default;
 Application::~Application() = default;
 
@@ -348,6 +385,7 @@ void Application::setVisible(bool visible)
     visible_ = visible;
     if (!showing)
         return;
+    const QPointer<QWidget> printedFrom = printingWindow();
     for (auto& book : books_) {
         if (!book->fullName_.isEmpty())
             continue;
@@ -362,11 +400,7 @@ void Application::setVisible(bool visible)
             continue;
         }
         book->fullName_ = path;
-        if (!openWorkbookFile(path))
-            forms::MsgBox(QStringLiteral("Не удалось открыть книгу в программе электронных таблиц:\n%1\n\n"
-                                         "Установите программу электронных таблиц, например пакет libreoffice-calc.")
-                              .arg(path),
-                          forms::vbCritical);
+        openWorkbookFile(path, [path, printedFrom] { forms::guarded([&] { tellNotOpened(path, printedFrom); }); });
     }
 }
 

@@ -276,7 +276,8 @@ public:
     void setCaption(const QString& caption) { caption_ = caption; }
     bool Visible() const { return visible_; }
     // Making it visible writes every workbook not yet written and opens it for the user. A
-    // failure is told in a message box; the caller goes on either way.
+    // failure to write is told in a message box at once; a failure to open once the opener has
+    // given up, over the window printed from, the file named. The caller goes on either way.
     void setVisible(bool visible);
 
     excel::Workbooks Workbooks() { return excel::Workbooks(this); }

@@ -2,13 +2,14 @@
 
 #include "platform/excel/application.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
-#include <QUrl>
 
 #include <xlsxwriter.h>
 
@@ -310,11 +311,61 @@ QString newWorkbookPath(const QString& name)
     throw Error(QStringLiteral("не удалось создать файл в папке %1: %2").arg(folder, lastError));
 }
 
-bool openWorkbookFile(const QString& path)
+namespace {
+
+int g_openersRunning = 0;
+
+// Runs the desktop's opener on the file and calls failed() from the event loop when it is not
+// found, cannot start, or ends in failure. Nothing waits for it: on some desktops the opener
+// only ends when the spreadsheet program closes.
+void runOpener(const QString& path, std::function<void()> failed)
 {
-    if (OpenScript* script = currentScript())
-        return script->take(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // No parent, and never deleted while it runs, not even at exit: a QProcess destroyed while
+    // its child runs kills the child, which may be the spreadsheet program itself.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));  // found on PATH; no shell in between
+    opener->setArguments({path});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    // No pipes to this program: a child writing into one after it has gone would be killed.
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+
+    // A start that fails is told by errorOccurred alone, a crash by both signals: one report.
+    const auto end = [opener, ended = std::make_shared<bool>(false), failed = std::move(failed)](bool ok) {
+        if (*ended)
+            return;
+        *ended = true;
+        --g_openersRunning;
+        opener->deleteLater();
+        // Told once control is back in the event loop, not inside the process's own signal.
+        if (!ok && failed)
+            QTimer::singleShot(0, QCoreApplication::instance(), failed);
+    };
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(false);
+    });
+    QObject::connect(opener, &QProcess::finished, opener, [end](int code, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit && code == 0);
+    });
+    ++g_openersRunning;
+    opener->start();
+}
+
+} // namespace
+
+int openersRunning()
+{
+    return g_openersRunning;
+}
+
+void openWorkbookFile(const QString& path, std::function<void()> failed)
+{
+    if (OpenScript* script = currentScript()) {
+        if (!script->take(path) && failed)
+            failed();
+        return;
+    }
+    runOpener(path, std::move(failed));
 }
 
 OpenScript::OpenScript(bool succeed) : succeed_(succeed), previous_(currentScript())

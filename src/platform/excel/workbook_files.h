@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace excel {
 
 class Workbook;
@@ -24,10 +26,16 @@ QString newWorkbookPath(const QString& name);
 QString outputFolder();
 void setOutputFolder(const QString& folder);  // empty: back to the private folder
 
-// Hands the file to the desktop's spreadsheet program; false when nothing took it.
-bool openWorkbookFile(const QString& path);
+// Hands the file to the desktop's spreadsheet program through the desktop's opener, `xdg-open`
+// found on PATH, and returns at once. When the opener is not found, cannot start, crashes or
+// ends with a non-zero status, failed() runs later from the event loop; it never runs for a file
+// that opened. The opener is never waited for nor killed, also not at exit.
+void openWorkbookFile(const QString& path, std::function<void()> failed);
+// Openers started and not yet ended.
+int openersRunning();
 
-// The seam: while one lives, files are recorded here instead of being opened.
+// The seam: while one lives, files are recorded here instead of being opened; a failure it is
+// told to give is reported at once.
 class OpenScript {
 public:
     explicit OpenScript(bool succeed = true);

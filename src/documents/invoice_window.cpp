@@ -444,15 +444,26 @@ void frmНакладные::ActOnShownInvoice()
 
 void frmНакладные::RenumberWhenTaken()
 {
+    auto linesUnder = [](int number) {
+        return mainDb().scalar(QStringLiteral("SELECT count(*) FROM \"Отчет\" WHERE \"Номер\" = ?"), {number}).toInt64();
+    };
     // Lines of another day under the number are another document too.
     const db::Recordset rs = mainDb().query(
         QStringLiteral("SELECT count(*), coalesce(sum(\"Откого\" = ? AND \"Кому\" = ? AND \"Вид\" = ? AND \"Дата\" = ?), 0) "
                        "FROM \"Отчет\" WHERE \"Номер\" = ?"),
         {shown_.FromParty, shown_.ToParty, shown_.operation.OperationKind, shown_.DocumentDate, shown_.DocumentNumber});
-    if (rs.Fields(0).toInt64() == 0 || rs.Fields(1).toInt64() > 0)
+    const bool unused = rs.Fields(0).toInt64() == 0;
+    if (!unused && rs.Fields(1).toInt64() > 0)
         return;
     ActOnShownInvoice();
     assignNumber();
+    // An unused number stays the invoice's, unless lines of its own parties, kind and day have
+    // been written meanwhile under another one: that is the invoice they make together.
+    if (unused && (Shared.DocumentNumber == shown_.DocumentNumber || linesUnder(Shared.DocumentNumber) == 0)) {
+        Shared.DocumentNumber = shown_.DocumentNumber;
+        HoldShownNumber(this, shown_.DocumentNumber);
+        return;
+    }
     shown_.DocumentNumber = Shared.DocumentNumber;
     writeHeadline();
     DrawInvoice();

@@ -61,8 +61,10 @@ public:
 
     // A new invoice's number is only held by its first line: when another document has taken it
     // meanwhile (a count, an invoice between other parties or of another day), the invoice is
-    // numbered anew and redrawn, so that its next line does not join that document. The number
-    // shown is held (HoldShownNumber), so that other windows' new documents pass it over.
+    // numbered anew and redrawn, so that its next line does not join that document; when lines
+    // of its own parties, kind and day were written meanwhile under another number, it takes
+    // that number. The number shown is held (HoldShownNumber), so that other windows' new
+    // documents pass it over.
     void RenumberWhenTaken();
 
     // What the party boxes are checked for.

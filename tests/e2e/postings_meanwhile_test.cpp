@@ -212,6 +212,37 @@ TEST_F(PostingsMeanwhile, ALineMovedToAnotherSupplierKeepsItsDayAndLeavesTheOpen
     EXPECT_EQ(cellsInStock(), "164 | 1 | 2 | 0;170 | 0 | 0 | 3");
 }
 
+TEST_F(PostingsMeanwhile, AnOpenInvoiceOfTheDayALineWasMovedToJoinsItsInvoiceAtItsPost)
+{
+    const QDate yesterday = kToday.addDays(-1);
+    buySuit("ПОСТАВЩИК", yesterday, {{2, 3, 3}}, "3");
+    forms::Registry::instance().UnloadAll();
+
+    // A purchase from ОПТОВИК for yesterday, still empty, under number 2.
+    openInvoice("Закупка", "ОПТОВИК", "СКЛАД", yesterday);
+    ASSERT_EQ(headlineNumber(), "2");
+    shell::SchemeButtonClick("Command14");
+    frmИнфтов* catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОДЕЖДА");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Костюм"), 1);
+    // ОПТОВИК never supplied the suit: the name is typed into the box.
+    catalogue->Combo6->setText("ОПТОВИК");
+    messages.answer(forms::vbOK);
+    click(catalogue->Command7);
+    messages.clear();
+    forms::Unload<frmИнфтов>();
+    EXPECT_EQ(journal(), QStringList{"3 ОПТОВИК>СКЛАД " + iso(yesterday) + " 3"});
+
+    // Its line joins ОПТОВИК's invoice of yesterday, which the window then shows whole.
+    postSuit({{1, 1, 1}}, "1", true);
+    EXPECT_EQ(journal(), (QStringList{"3 ОПТОВИК>СКЛАД " + iso(yesterday) + " 3",
+                                      "3 ОПТОВИК>СКЛАД " + iso(yesterday) + " 1"}));
+    EXPECT_EQ(headlineNumber(), "3");
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 4);
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 4);
+}
+
 TEST_F(PostingsMeanwhile, AnOpenInvoiceWhoseNumberALineOfAnotherDayTookIsNumberedAnewAtItsPost)
 {
     buySuit("ОПТОВИК", kToday.addDays(-1), {{1, 2, 2}}, "2");

@@ -279,7 +279,12 @@ void frmНакладные::assignNumber()
 {
     // The number this window shows is its own to take again.
     ReleaseShownNumber(this);
-    AssignDocumentNumber();
+    try {
+        AssignDocumentNumber();
+    } catch (...) {
+        HoldShownNumber(this, shown_.DocumentNumber);
+        throw;
+    }
 }
 
 void frmНакладные::Form_Load()

@@ -12,6 +12,7 @@
 #include "shared/shared_variables.h"
 
 #include <optional>
+#include <vector>
 
 using namespace forms;
 
@@ -86,11 +87,17 @@ void SaveGoodsChanges(frmИнфтов& card, bool withSupplier)
               {schema::cutToWidth("Товары", "Наименование", newName),
                schema::cutToWidth("Товары", "ЕдИзм", card.Combo4->Text()), Shared.GoodsGroup, Shared.OldGoodsName});
 
-    if (withSupplier)
-        c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Откого\" = ?, \"Номер\" = ? WHERE \"Группа\" = ? AND "
-                                 "\"Вид\" = ? AND \"Наименование\" = ? AND \"Откого\" = ?"),
-                  {schema::cutToWidth("Отчет", "Откого", card.Combo6->Text()), Shared.DocumentNumber,
-                   Shared.GoodsGroup, codes::kKindPurchase, journalName, card.OldSupplier});
+    if (withSupplier) {
+        // Each moved line goes into the new supplier's invoice of its own day and warehouse.
+        const db::Recordset moved = c.query(
+            QStringLiteral("SELECT \"Код\" FROM \"Отчет\" WHERE \"Группа\" = ? AND \"Вид\" = ? AND "
+                           "\"Наименование\" = ? AND \"Откого\" = ? ORDER BY \"Код\""),
+            {Shared.GoodsGroup, codes::kKindPurchase, journalName, card.OldSupplier});
+        std::vector<std::int64_t> lines;
+        for (const auto& row : moved.rows())
+            lines.push_back(row[0].toInt64());
+        MoveLinesToFromParty(lines, card.Combo6->Text());
+    }
     tx.commit();
 }
 
@@ -118,16 +125,9 @@ void SaveCatalogueEdits(frmИнфтов& card)
     }
 
     try {
-        // The moved lines' number is theirs alone: an invoice window open meanwhile goes on with
-        // the parties and number it shows.
+        // An invoice window open meanwhile goes on with the parties and number it shows.
         const KeepShared<DocumentContext> shown;
         db::Transaction tx(mainDb());
-        if (withSupplier) {
-            // Without a from party no existing invoice is found: lines moved to another supplier
-            // get a number of their own and never join an invoice they were not in.
-            Shared.FromParty.clear();
-            AssignDocumentNumber();
-        }
         SaveGoodsChanges(card, withSupplier);
         tx.commit();
     } catch (const PostingError& e) {

@@ -10,5 +10,6 @@ void SaveCatalogueEdits(frmИнфтов& card);
 
 // Writes the card of the item picked as GoodsGroup/ItemName (found under OldGoodsName for the
 // rename). With `withSupplier` the item's purchase lines from OldSupplier pass to the supplier of
-// the card under DocumentNumber. Runs inside the caller's transaction when there is one.
+// the card, each into that supplier's invoice of its own day and warehouse (a new number where
+// there is none). Runs inside the caller's transaction when there is one.
 void SaveGoodsChanges(frmИнфтов& card, bool withSupplier);

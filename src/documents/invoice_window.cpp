@@ -267,7 +267,25 @@ frmНакладные::frmНакладные()
     party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
 }
 
-frmНакладные::~frmНакладные() { UnregisterPaymentWindow(this); }
+frmНакладные::~frmНакладные()
+{
+    UnregisterPaymentWindow(this);
+    ReleaseShownNumber(this);
+}
+
+void frmНакладные::Form_Unload() { ReleaseShownNumber(this); }
+
+void frmНакладные::assignNumber()
+{
+    // The number this window shows is its own to take again.
+    ReleaseShownNumber(this);
+    try {
+        AssignDocumentNumber();
+    } catch (...) {
+        HoldShownNumber(this, shown_.DocumentNumber);
+        throw;
+    }
+}
 
 void frmНакладные::Form_Load()
 {
@@ -388,7 +406,7 @@ void frmНакладные::SetUpInvoiceForMode()
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
     if (Shared.MenuSection == modes::kSectionOperations)
-        AssignDocumentNumber();
+        assignNumber();
     takeShown();
     writeHeadline();
     DrawInvoice();
@@ -419,6 +437,7 @@ void frmНакладные::TakeShownInvoice()
     takeShown();
     // Openers put the invoice's date into the picker from code, which runs no handler.
     shown_.DocumentDate = DTPicker1->Value();
+    HoldShownNumber(this, shown_.DocumentNumber);
 }
 
 void frmНакладные::ActOnShownInvoice()
@@ -430,14 +449,26 @@ void frmНакладные::ActOnShownInvoice()
 
 void frmНакладные::RenumberWhenTaken()
 {
+    auto linesUnder = [](int number) {
+        return mainDb().scalar(QStringLiteral("SELECT count(*) FROM \"Отчет\" WHERE \"Номер\" = ?"), {number}).toInt64();
+    };
+    // Lines of another day under the number are another document too.
     const db::Recordset rs = mainDb().query(
-        QStringLiteral("SELECT count(*), coalesce(sum(\"Откого\" = ? AND \"Кому\" = ? AND \"Вид\" = ?), 0) FROM \"Отчет\" "
-                       "WHERE \"Номер\" = ?"),
-        {shown_.FromParty, shown_.ToParty, shown_.operation.OperationKind, shown_.DocumentNumber});
-    if (rs.Fields(0).toInt64() == 0 || rs.Fields(1).toInt64() > 0)
+        QStringLiteral("SELECT count(*), coalesce(sum(\"Откого\" = ? AND \"Кому\" = ? AND \"Вид\" = ? AND \"Дата\" = ?), 0) "
+                       "FROM \"Отчет\" WHERE \"Номер\" = ?"),
+        {shown_.FromParty, shown_.ToParty, shown_.operation.OperationKind, shown_.DocumentDate, shown_.DocumentNumber});
+    const bool unused = rs.Fields(0).toInt64() == 0;
+    if (!unused && rs.Fields(1).toInt64() > 0)
         return;
     ActOnShownInvoice();
-    AssignDocumentNumber();
+    assignNumber();
+    // An unused number stays the invoice's, unless lines of its own parties, kind and day have
+    // been written meanwhile under another one: that is the invoice they make together.
+    if (unused && (Shared.DocumentNumber == shown_.DocumentNumber || linesUnder(Shared.DocumentNumber) == 0)) {
+        Shared.DocumentNumber = shown_.DocumentNumber;
+        HoldShownNumber(this, shown_.DocumentNumber);
+        return;
+    }
     shown_.DocumentNumber = Shared.DocumentNumber;
     writeHeadline();
     DrawInvoice();
@@ -512,6 +543,7 @@ bool frmНакладные::PartiesUsable(PartyUse use)
 
 void frmНакладные::writeHeadline()
 {
+    HoldShownNumber(this, shown_.DocumentNumber);
     Label1->setCaption(QStringLiteral("НАКЛАДНАЯ ") + shown_.operation.InvoiceKindWord + QStringLiteral("  № ")
                        + QString::number(shown_.DocumentNumber) + QStringLiteral("   от "));
 }
@@ -532,7 +564,7 @@ void frmНакладные::partyRefresh()
     ActOnShownInvoice();
     Shared.FromParty = Combo1->Text();
     Shared.ToParty = Combo2->Text();
-    AssignDocumentNumber();
+    assignNumber();
     takeShown();
     writeHeadline();
     DrawInvoice();
@@ -543,7 +575,7 @@ void frmНакладные::dateRefresh()
     // The parties stay those the invoice was shown for; the boxes are not read again.
     ActOnShownInvoice();
     Shared.DocumentDate = DTPicker1->Value();
-    AssignDocumentNumber();
+    assignNumber();
     const QString from = shown_.FromParty, to = shown_.ToParty;
     takeShown();
     shown_.FromParty = from;

@@ -60,8 +60,11 @@ public:
     void ActOnShownInvoice();
 
     // A new invoice's number is only held by its first line: when another document has taken it
-    // meanwhile (a count, an invoice between other parties), the invoice is numbered anew and
-    // redrawn, so that its next line does not join that document.
+    // meanwhile (a count, an invoice between other parties or of another day), the invoice is
+    // numbered anew and redrawn, so that its next line does not join that document; when lines
+    // of its own parties, kind and day were written meanwhile under another number, it takes
+    // that number. The number shown is held (HoldShownNumber), so that other windows' new
+    // documents pass it over.
     void RenumberWhenTaken();
 
     // What the party boxes are checked for.
@@ -77,8 +80,11 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Unload() override;
 
 private:
+    // AssignDocumentNumber for this window, which may take the number it shows again.
+    void assignNumber();
     void writeHeadline();
     void partyRefresh();
     void dateRefresh();

@@ -8,6 +8,7 @@
 #include "shared/numbering.h"
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
+#include "shared/size_grids.h"
 
 #include <algorithm>
 
@@ -26,6 +27,37 @@ RevisionPostingScope::RevisionPostingScope(const QDate& date)
     Shared.PaymentForm = codes::kPaid;
     Shared.PaymentDate = date;
 }
+
+namespace {
+
+// Two grids of one size grid: the same sizes and heights in the same places.
+bool sameCells(const forms::FlexGrid& a, const forms::FlexGrid& b)
+{
+    if (a.Rows() != b.Rows() || a.Cols() != b.Cols())
+        return false;
+    for (int c = 1; c < a.Cols(); ++c)
+        if (a.TextMatrix(0, c) != b.TextMatrix(0, c))
+            return false;
+    for (int r = 1; r < a.Rows(); ++r)
+        if (a.TextMatrix(r, 0) != b.TextMatrix(r, 0))
+            return false;
+    return true;
+}
+
+// The stock per cell of the item GoodsGroup/ItemName in CurrentWarehouse as the journal holds it
+// now, laid into `grid`.
+void fillStockPerCell(forms::FlexGrid& grid, const forms::FlexGrid& newCounts)
+{
+    Shared.CurrentControl = &grid;
+    BuildSizeGrid();
+    if (!sameCells(grid, newCounts))
+        throw SizeGridChanged(QStringLiteral("Сетка размеров товара изменилась, пока вводились остатки. Запись не "
+                                             "произведена: введите количество по размерам заново."));
+    Shared.CurrentControl = &grid;
+    ComputeSizeGridStock();
+}
+
+} // namespace
 
 int leadingNumber(const QString& text)
 {
@@ -64,6 +96,13 @@ std::optional<int> PostCountedRemain(std::int64_t stockCode, int counted, const 
     Shared.PurchasePrice = db::Money();
     Shared.RetailPrice = db::Money();
     LoadGoodsCard();
+
+    if (newCounts) {
+        if (!oldCounts)
+            throw PostingError(QStringLiteral("Нет сетки остатков: количество по размерам не записано."));
+        // Before the line is posted: the stock per cell leaves RecordNo at the item's last line.
+        fillStockPerCell(*oldCounts, *newCounts);
+    }
 
     const std::int64_t stored = row.Fields(2).toInt64();
     const bool surplus = stored <= counted;

@@ -5,6 +5,7 @@
 // transaction: all of it is stored or none.
 
 #include "shared/operation_context.h"
+#include "shared/posting.h"
 
 #include <QDate>
 #include <QString>
@@ -43,6 +44,13 @@ private:
     KeepShared<DocumentContext> others_;
 };
 
+// The item's size grid is no longer laid out as the grid of new counts: nothing is written, the
+// counts are to be typed again.
+class SizeGridChanged : public PostingError {
+public:
+    using PostingError::PostingError;
+};
+
 // The whole number the text begins with (digits up to the first other character; 0 when none),
 // held to at most a little over the 16-bit range so that a long run of digits cannot overflow.
 int leadingNumber(const QString& text);
@@ -52,11 +60,13 @@ void RequireCountedRemain(int counted);
 
 // Sets the stock row `stockCode` to `counted` and posts the difference to the stored remain as a
 // line of the party CurrentWarehouse dated `date` and paid on that date (RevisionPostingScope).
-// With `newCounts`/`oldCounts` (the new counts and the stock per size cell) the history of the
-// changed cells is written too. The item's prices are those of its latest journal line, 0 when
-// it has none. Returns the difference (the line's quantity), or nothing, writing nothing, when
-// the stock row is gone. Throws PostingError for a count or difference outside 0..32767 and for
-// a full journal.
+// With `newCounts` (the grid of new counts) the history of the changed cells is written too,
+// against the stock per cell as it stands now, which `oldCounts` is filled with first: every
+// cell then reads its new count, whatever was sold or counted since the grids were shown. The
+// item's prices are those of its latest journal line, 0 when it has none. Returns the
+// difference (the line's quantity), or nothing, writing nothing, when the stock row is gone.
+// Throws PostingError for a count or difference outside 0..32767 and for a full journal, and
+// SizeGridChanged when the item's grid is no longer that of `newCounts`.
 std::optional<int> PostCountedRemain(std::int64_t stockCode, int counted, const QDate& date,
                                      forms::FlexGrid* newCounts = nullptr, forms::FlexGrid* oldCounts = nullptr);
 

@@ -573,9 +573,17 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
 
     Shared.Quantity = EnteredRemain;
     holdCountedParty();
-    const std::optional<int> difference =
-        revision::PostCountedRemain(MSFlexGrid1->TextMatrix(sizedRow_, 0).trimmed().toLongLong(), EnteredRemain,
-                                    DTPicker1->Value(), MSFlexGrid2, MSFСтарыеРазмеры);
+    std::optional<int> difference;
+    try {
+        difference = revision::PostCountedRemain(MSFlexGrid1->TextMatrix(sizedRow_, 0).trimmed().toLongLong(),
+                                                 EnteredRemain, DTPicker1->Value(), MSFlexGrid2, MSFСтарыеРазмеры);
+    } catch (const revision::SizeGridChanged& e) {
+        // The grids again as the item's grid now stands, for the counts to be typed anew.
+        MsgBox(e.message(), vbCritical);
+        ShowRevisionSizeGrids();
+        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (difference) {
         RemainDifference = *difference;
         MSFlexGrid1->setCellBackColorAt(sizedRow_, kNewRemainCol, kEnteredCell);

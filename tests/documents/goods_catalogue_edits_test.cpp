@@ -119,8 +119,11 @@ TEST_F(CatalogueEdit, CancelOnTheSupplierQuestionSavesNothing)
     EXPECT_EQ(field(first, "Откого"), "ПОСТАВЩИК");
 }
 
-TEST_F(CatalogueEdit, ConfirmedSupplierChangeMovesThePurchaseLinesUnderTheNewNameIntoANewInvoice)
+TEST_F(CatalogueEdit, ConfirmedSupplierChangeMovesEachPurchaseLineIntoTheNewSuppliersInvoiceOfItsDay)
 {
+    // НОВЫЙ already delivered to МАГАЗИН that day, in invoice 5; to СКЛАД it delivered nothing.
+    const int shoes = support::addJournalLine(db(), {.Откого = "НОВЫЙ", .Кому = "МАГАЗИН", .Номер = 5,
+                                                     .Наименование = "Туфли", .Группа = "ОБУВЬ"});
     // The last invoice left parties, kind and date that match invoice 1: the moved lines must not join it.
     Shared.FromParty = "ПОСТАВЩИК";
     Shared.ToParty = "СКЛАД";
@@ -133,9 +136,11 @@ TEST_F(CatalogueEdit, ConfirmedSupplierChangeMovesThePurchaseLinesUnderTheNewNam
     EXPECT_EQ(messages.prompts().size(), 1);
     for (int key : {first, second}) {
         EXPECT_EQ(field(key, "Откого"), "НОВЫЙ");
-        EXPECT_EQ(field(key, "Номер"), "5");
         EXPECT_EQ(field(key, "Наименование"), "Ботинки");
     }
+    EXPECT_EQ(field(first, "Номер"), "6");
+    EXPECT_EQ(field(second, "Номер"), "5");
+    EXPECT_EQ(field(shoes, "Номер"), "5");
     EXPECT_EQ(field(sale, "Откого") + field(sale, "Номер"), "СКЛАД3");
     EXPECT_EQ(field(other, "Откого") + field(other, "Номер"), "ПОСТАВЩИК4");
     EXPECT_EQ(Shared.FromParty, "ПОСТАВЩИК");

@@ -242,7 +242,7 @@ TEST_F(WindowContext, AnItemPostedAfterAPrintKeepsItsOwnCode)
     }
 }
 
-TEST_F(WindowContext, ANewInvoiceWhoseNumberACountTookMeanwhileIsNumberedAnew)
+TEST_F(WindowContext, ACountPassesOverTheNumberANewInvoiceShows)
 {
     purchase("Валенки", "5", "10", "14");
     shell::ToolbarButtonMenuClick("ВводОстатков");
@@ -254,20 +254,23 @@ TEST_F(WindowContext, ANewInvoiceWhoseNumberACountTookMeanwhileIsNumberedAnew)
     frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
     ASSERT_NE(card, nullptr);
 
-    // A count of 4 takes the next free number: the one the empty invoice shows.
+    // A count of 4 takes the next free number past the one the empty invoice shows.
     choose(st->Combo1, "СКЛАД");
     st->DTPicker1->setValue(QDate::currentDate());
     countRemain(st, "Валенки", "4");
     messages.clear();
-    ASSERT_EQ(scalar("SELECT Номер FROM Отчет WHERE Откого = 'Списание'"), shown);
+    const int counted = int(scalar("SELECT Номер FROM Отчет WHERE Откого = 'Списание'"));
+    EXPECT_EQ(counted, shown + 1);
+    EXPECT_EQ(linesOf(shown), 0);
 
     postOnCard(card, "Унты", "2", "30", "40");
     const db::Recordset line = db().query("SELECT Номер, Откого, Кому FROM Отчет WHERE Кому = 'МАГАЗИН'");
     ASSERT_EQ(line.RecordCount(), 1);
-    EXPECT_NE(line[0].toInt(), shown);
+    EXPECT_EQ(line[0].toInt(), shown);
     EXPECT_EQ(line[1].toString(), "ПОСТАВЩИК");
     EXPECT_EQ(linesOf(shown), 1);
-    EXPECT_EQ(headlineNumber(), QString::number(line[0].toInt()));
+    EXPECT_EQ(linesOf(counted), 1);
+    EXPECT_EQ(headlineNumber(), QString::number(shown));
     EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
 }
 

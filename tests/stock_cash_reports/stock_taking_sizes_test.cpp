@@ -187,6 +187,35 @@ TEST_F(StockTakingSizesTest, ATotalOtherThanTheCountIsRefusedAndTheCellsStartAga
     EXPECT_EQ(w->MSFlexGrid1->CellBackColorAt(row, 2), forms::vbRed);
 }
 
+TEST_F(StockTakingSizesTest, AGridChangedWhileTheCountsWereTypedIsRefusedAndShownAgain)
+{
+    const int code = addSizedItem("КОСТЮМ", "R", "ДЕТСКАЯ", {{1, 1, 2}});
+    open();
+    pick("СКЛАД");
+    countByKeys("КОСТЮМ", "2");
+    countCell(1, 1, "2");
+    // Meanwhile a size is added to the item's grid: the cells typed stand for other sizes now.
+    defineGrid("ДЕТСКАЯ", "R", {"34"}, {});
+    enter(w->MSFlexGrid2);
+    EXPECT_EQ(messages.prompts(), QStringList{"Сетка размеров товара изменилась, пока вводились остатки. Запись не "
+                                              "произведена: введите количество по размерам заново."});
+    EXPECT_EQ(messages.shown()[0].style, forms::vbCritical);
+    EXPECT_EQ(journal().size(), 1);
+    EXPECT_TRUE(cash().isEmpty());
+    EXPECT_EQ(stockOf(code), 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM ИсторияR").toInt64(), 1);
+    ASSERT_TRUE(sizeGridsShown());
+    EXPECT_EQ(forms_test::gridText(*w->MSFlexGrid2), " | 28 | 30 | 32 | 34\n110 | 0 | 0 | 0 | 0\n116 | 0 | 0 | 0 | 0");
+    EXPECT_EQ(forms_test::gridText(*w->MSFСтарыеРазмеры), " | 28 | 30 | 32 | 34\n110 | 2 | 0 | 0 | 0\n116 | 0 | 0 | 0 | 0");
+
+    // Typed again on the grid as it now stands, the count goes in.
+    messages.clear();
+    countCell(1, 4, "2");
+    enter(w->MSFlexGrid2);
+    EXPECT_TRUE(messages.prompts().isEmpty());
+    EXPECT_EQ(lastHistory(), (QStringList{"1,1:-2", "1,4:2"}));
+}
+
 TEST_F(StockTakingSizesTest, ASizesOnlyGridWritesItsHistoryInRowOne)
 {
     addSizedItem("БОТИНКИ", "I", "ОБУВНАЯ", {{1, 2, 2}});

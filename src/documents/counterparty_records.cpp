@@ -178,7 +178,7 @@ QString updateCounterparty(const QString& code, const QString& oldName, const De
         c.execute(kInsertBank, withCode(bankValues(details), code));
     t.commit();
     if (renamed)
-        party_names::Announce({details.Тип, oldName, name});
+        party_names::Announce({details.Тип, oldName, name, code});
     return QString();
 }
 
@@ -193,7 +193,7 @@ void deleteCounterparty(const QString& code)
     c.execute(QStringLiteral("DELETE FROM \"Телефон\" WHERE \"Мкод\" = ?"), {code});
     t.commit();
     for (const auto& row : gone.rows())
-        party_names::Announce({row[1].toString(), row[0].toString(), QString()});
+        party_names::Announce({row[1].toString(), row[0].toString(), QString(), code});
 }
 
 void addTelephone(const QString& code, const QString& number)

@@ -684,6 +684,43 @@ INSTANTIATE_TEST_SUITE_P(PartyNames, PickedNamesake, ::testing::Values("СКЛА
                              return info.index == 0 ? std::string("SpelledAlike") : std::string("InAnotherCase");
                          });
 
+// The scheme left open keeps the namesake the user picked in its lists and its warehouse box,
+// whichever of two is renamed or deleted.
+TEST_F(PartyNames, TheSchemeKeepsTheNamesakePickedWhenTheOtherIsRenamedOrDeleted)
+{
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = "Склад", .Мкод = "9"});
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_EQ(listOf(scheme->List4), (QStringList{"СКЛАД", "МАГАЗИН", "СКЛАД"}));
+    scheme->List4->setListIndex(0);
+    EXPECT_EQ(scheme->Combo1->ListIndex(), 0);
+    // The second СКЛАД, last in the counterparties window's list, renamed.
+    openParties(Opener::Scheme);
+    forms::loadedForm<frmКонтрагенты>()->Command7->Press();
+    frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>();
+    w->Combo2->setCurrentIndex(2);
+    emit w->Combo2->activated(2);
+    w->Combo2->lineEdit()->selectAll();
+    w->Combo2->lineEdit()->insert("ЛАВКА");
+    messages.clear();
+    w->Command2->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    EXPECT_EQ(db().scalar("SELECT Мкод FROM Контрагенты WHERE Наименование = 'ЛАВКА'").toString(), "9");
+    ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"СКЛАД", "МАГАЗИН", "ЛАВКА"}));
+    EXPECT_EQ(scheme->List4->ListIndex(), 0);
+    EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
+
+    // The first СКЛАД deleted: what was picked is gone, and the box shows the first warehouse left.
+    w = pickParty(&frmКонтрагенты::Command7, "СКЛАД");
+    messages.answer(forms::vbOK);
+    w->Command3->Press();
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"МАГАЗИН", "ЛАВКА"}));
+    EXPECT_EQ(scheme->List4->ListIndex(), -1);
+    EXPECT_EQ(scheme->Combo1->Text(), "МАГАЗИН");
+}
+
 // --- each type renamed under an open document that then posts, pays and prints ------------------
 
 struct OpenDocument {

@@ -192,13 +192,16 @@ void frmКонтрагенты::Combo2_Click()
 void frmКонтрагенты::ListCounterpartiesOfType()
 {
     const db::Recordset rs = mainDb().query(
-        QStringLiteral("SELECT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ? ORDER BY \"Ключ\""),
+        QStringLiteral("SELECT \"Наименование\", \"Мкод\" FROM \"Контрагенты\" WHERE \"Тип\" = ? ORDER BY \"Ключ\""),
         {state().SelectedType});
     if (rs.RecordCount() > 0) {
         Combo2->Clear();
         Combo2->setText(rs.rows().front().at(0).toString());
-        for (const auto& row : rs.rows())
+        // Each entry knows its counterparty: two of a type may bear one name.
+        for (const auto& row : rs.rows()) {
             Combo2->AddItem(row.at(0).toString());
+            Combo2->setItemData(Combo2->NewIndex(), row.at(1).toString());
+        }
     }
     ShowCounterparty();
 }
@@ -208,11 +211,14 @@ void frmКонтрагенты::ShowCounterparty()
     if (Text14->Text().isEmpty())
         return;
     db::Connection& c = mainDb();
+    // Of two namesakes the one whose entry was picked; else the first.
+    const int picked = Combo2->ListIndex();
+    const QString pickedCode = picked >= 0 ? Combo2->ItemData(picked).toString() : QString();
     const db::Recordset party = c.query(
         QStringLiteral("SELECT \"Мкод\", \"Наименование\", \"Индекс\", \"Страна\", \"Город\", \"Улица\", \"Дом\", "
                        "\"Кв\", \"Факс\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Тип\" = ? "
-                       "ORDER BY \"Ключ\" LIMIT 1"),
-        {Combo2->Text(), state().SelectedType});
+                       "ORDER BY \"Мкод\" = ? DESC, \"Ключ\" LIMIT 1"),
+        {Combo2->Text(), state().SelectedType, pickedCode});
     if (party.RecordCount() == 0) {
         shownCode.clear();
         Combo1->Clear();
@@ -221,6 +227,9 @@ void frmКонтрагенты::ShowCounterparty()
     shownCode = party.Fields(0).toString();
     Shared.ItemCode = shownCode;
     Combo2->setText(party.Fields(1).toString());
+    // The text alone would choose the first entry that spells it.
+    if (picked >= 0 && Combo2->ItemData(picked).toString() == shownCode && Combo2->List(picked) == Combo2->Text())
+        Combo2->setListIndex(picked);
     forms::TextBox* address[] = {Text2, Text3, Text4, Text8, Text5, Text6, Text7};
     for (int i = 0; i < 7; ++i)
         address[i]->setText(party.Fields(2 + i).toString());

@@ -59,12 +59,12 @@ const QString kInsertBank = QStringLiteral(
 
 } // namespace
 
-std::optional<QString> findCode(const QString& name, const QString& type)
+std::optional<QString> findCode(const QString& name, const QString& type, const QString& preferred)
 {
     const db::Recordset rs = mainDb().query(
         QStringLiteral("SELECT \"Мкод\" FROM \"Контрагенты\" WHERE \"Наименование\" = ? AND \"Тип\" = ? "
-                       "ORDER BY \"Ключ\" LIMIT 1"),
-        {name, type});
+                       "ORDER BY \"Мкод\" = ? DESC, \"Ключ\" LIMIT 1"),
+        {name, type, preferred});
     if (rs.RecordCount() == 0)
         return std::nullopt;
     return rs.Fields(0).toString();
@@ -178,7 +178,7 @@ QString updateCounterparty(const QString& code, const QString& oldName, const De
         c.execute(kInsertBank, withCode(bankValues(details), code));
     t.commit();
     if (renamed)
-        party_names::Announce({details.Тип, oldName, name});
+        party_names::Announce({details.Тип, oldName, name, code});
     return QString();
 }
 
@@ -193,7 +193,7 @@ void deleteCounterparty(const QString& code)
     c.execute(QStringLiteral("DELETE FROM \"Телефон\" WHERE \"Мкод\" = ?"), {code});
     t.commit();
     for (const auto& row : gone.rows())
-        party_names::Announce({row[1].toString(), row[0].toString(), QString()});
+        party_names::Announce({row[1].toString(), row[0].toString(), QString(), code});
 }
 
 void addTelephone(const QString& code, const QString& number)
@@ -221,7 +221,7 @@ std::optional<frmКонтрагенты::PartyCode> frmКонтрагенты::C
     State& s = state();
     s.IsDuplicate = false;
     const QString name = s.IsAddMode ? Combo2->Text() : s.OldName;
-    const std::optional<QString> code = counterparty_records::findCode(name, s.SelectedType);
+    const std::optional<QString> code = counterparty_records::findCode(name, s.SelectedType, shownCode);
     if (!code) {
         Shared.LookupTable = QStringLiteral("Контрагенты");
         NextItemCode();
@@ -328,9 +328,9 @@ void frmКонтрагенты::Command3_Click()
     Shared.MsgAnswer = forms::MsgBox(QStringLiteral("Удалить контрагента?"), forms::vbOKCancel + forms::vbQuestion);
     if (Shared.MsgAnswer != forms::vbOK || Combo2->Text() == counterparties_window::kNamePrompt)
         return;
-    // The counterparty shown is the one of the chosen type; names repeat across types.
+    // The counterparty shown: of the chosen type, and of two namesakes the one picked.
     const QString refused = QStringLiteral("Запись не удалена! ");
-    const std::optional<QString> code = counterparty_records::findCode(Combo2->Text(), state().SelectedType);
+    const std::optional<QString> code = counterparty_records::findCode(Combo2->Text(), state().SelectedType, shownCode);
     if (!code) {
         forms::MsgBox(refused + QStringLiteral("Такого контрагента нет."), forms::vbCritical);
         return;

@@ -16,8 +16,9 @@ struct Details {
     QString Банк, ГородБанка, Расчетный, Корр, БИК, ИНН, КПП;
 };
 
-// The code of the first counterparty of that name within the type, if any.
-std::optional<QString> findCode(const QString& name, const QString& type);
+// The code of a counterparty of that name within the type, if any: `preferred` when it is one of
+// them (the one the window shows, of two namesakes), else the first.
+std::optional<QString> findCode(const QString& name, const QString& type, const QString& preferred = QString());
 
 // A new counterparty under `code`: its Контрагенты and Реквизиты rows.
 void insertCounterparty(const QString& code, const Details& details);

@@ -31,11 +31,13 @@ struct Place {
 // pick disjoint rows that cover the table.
 const std::vector<Place>& Places();
 
-// What happened to a counterparty: renamed (newName set) or deleted (newName empty).
+// What happened to a counterparty: renamed (newName set) or deleted (newName empty). The code
+// (Мкод) tells it from a namesake of its type, for a window whose entries know their codes.
 struct Change {
     QString type;
     QString oldName;
     QString newName;
+    QString code;
     bool deleted() const { return newName.isEmpty(); }
 };
 

@@ -13,6 +13,8 @@
 #include <QCursor>
 #include <QPainter>
 
+#include <vector>
+
 namespace {
 
 constexpr forms::OleColor kRegion = 0x0080C0FF;   // regions and their buttons
@@ -194,39 +196,58 @@ forms::Label* titleLabel(QWidget* parent, const LabelSpec& s)
     return lbl;
 }
 
-// The names of a type in the order the database returns them, as the load lists them.
-QStringList partyNames(const QString& type)
+struct Party {
+    QString name, code;
+};
+
+// The counterparties of a type in the order the database returns them, as the load lists them.
+std::vector<Party> parties(const QString& type)
 {
-    QStringList out;
-    const db::Recordset rs =
-        mainDb().query(QStringLiteral("SELECT \"Наименование\" FROM \"Контрагенты\" WHERE \"Тип\" = ?"), {type});
+    std::vector<Party> out;
+    const db::Recordset rs = mainDb().query(
+        QStringLiteral("SELECT \"Наименование\", \"Мкод\" FROM \"Контрагенты\" WHERE \"Тип\" = ?"), {type});
     for (const auto& r : rs.rows())
-        out << r[0].toString();
+        out.push_back({r[0].toString(), r[1].toString()});
     return out;
 }
 
-qsizetype indexOfName(const QStringList& names, const QString& name)
+// Each entry knows its counterparty, so that of two namesakes the one picked stays picked.
+template <class Box>
+void addParties(Box& box, const std::vector<Party>& list)
 {
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (party_names::SameName(names[i], name))
+    for (const Party& p : list) {
+        box.AddItem(p.name);
+        box.setItemData(box.NewIndex(), p.code);
+    }
+}
+
+template <class Box>
+int indexOfCode(const Box& box, const QString& code)
+{
+    for (int i = 0; i < box.ListCount(); ++i)
+        if (box.ItemData(i).toString() == code)
             return i;
     return -1;
 }
 
-void refillList(forms::ListBox& list, const QString& type, const party_names::Change& change)
+qsizetype indexOfName(const std::vector<Party>& list, const QString& name)
+{
+    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
+        if (party_names::SameName(list[std::size_t(i)].name, name))
+            return i;
+    return -1;
+}
+
+// Filled afresh; the counterparty picked before stays picked while it exists.
+void refillList(forms::ListBox& list, const QString& type)
 {
     const int row = list.ListIndex();
-    const QString chosen = row >= 0 ? party_names::Followed(list.List(row), {type}, change) : QString();
-    const QStringList names = partyNames(type);
+    const QString chosen = row >= 0 ? list.ItemData(row).toString() : QString();
     list.Clear();
-    for (const QString& n : names)
-        list.AddItem(n);
-    if (row < 0)
-        return;
-    // Of two namesakes the one chosen before.
-    const qsizetype at = row < names.size() && party_names::SameName(names[row], chosen) ? row : indexOfName(names, chosen);
-    if (at >= 0)
-        list.setListIndex(int(at));
+    addParties(list, parties(type));
+    if (row >= 0)
+        if (const int at = indexOfCode(list, chosen); at >= 0)
+            list.setListIndex(at);
 }
 
 forms::Label* cashLabel(QWidget* parent, const char* name, const char* text, int l, int t, int w,
@@ -380,23 +401,18 @@ void frmСхема2::Form_Load()
 
 void frmСхема2::fillLists()
 {
-    const QStringList warehouses = partyNames(codes::kWarehouse);
+    const std::vector<Party> warehouses = parties(codes::kWarehouse);
     Combo1->Clear();
-    for (const QString& n : warehouses) {
-        Combo1->AddItem(n);
-        List4->AddItem(n);
-    }
-    if (!warehouses.isEmpty())
-        Combo1->setText(warehouses.first());
-    for (const QString& n : partyNames(codes::kConsignee))
-        List2->AddItem(n);
+    addParties(*Combo1, warehouses);
+    addParties(*List4, warehouses);
+    if (!warehouses.empty())
+        Combo1->setText(warehouses.front().name);
+    addParties(*List2, parties(codes::kConsignee));
     List1->Clear();
-    for (const QString& n : partyNames(codes::kSupplier))
-        List1->AddItem(n);
-    for (const QString& n : partyNames(codes::kBuyer)) {
-        List3->AddItem(n);
-        List5->AddItem(n);
-    }
+    addParties(*List1, parties(codes::kSupplier));
+    const std::vector<Party> buyers = parties(codes::kBuyer);
+    addParties(*List3, buyers);
+    addParties(*List5, buyers);
 }
 
 void frmСхема2::followParty(const party_names::Change& change)
@@ -407,18 +423,23 @@ void frmСхема2::followParty(const party_names::Change& change)
     };
     for (const auto& [list, type] : lists)
         if (type == change.type)
-            refillList(*list, type, change);
+            refillList(*list, type);
     if (change.type != codes::kWarehouse)
         return;
-    const QString shown = party_names::Followed(Combo1->Text(), {codes::kWarehouse}, change);
-    const QStringList warehouses = partyNames(codes::kWarehouse);
+    // A warehouse picked from the box is known by its code; a typed name by the name alone.
+    const int at = Combo1->ListIndex();
+    const QString code = at >= 0 ? Combo1->ItemData(at).toString() : QString();
+    const bool changed = at >= 0 ? code == change.code : party_names::SameName(Combo1->Text(), change.oldName);
+    const QString shown = changed && !change.deleted() ? change.newName : Combo1->Text();
+    const std::vector<Party> warehouses = parties(codes::kWarehouse);
     Combo1->Clear();
-    for (const QString& n : warehouses)
-        Combo1->AddItem(n);
+    addParties(*Combo1, warehouses);
     // A deleted warehouse gives way to the first one, as at load; a namesake left keeps the name.
-    const bool gone = change.deleted() && party_names::SameName(shown, change.oldName)
-                      && indexOfName(warehouses, shown) < 0;
-    Combo1->setText(!gone ? shown : warehouses.isEmpty() ? QString() : warehouses.first());
+    const bool gone = changed && change.deleted() && indexOfName(warehouses, shown) < 0;
+    Combo1->setText(!gone ? shown : warehouses.empty() ? QString() : warehouses.front().name);
+    // The text alone would pick the first entry that spells it.
+    if (const int again = at >= 0 ? indexOfCode(*Combo1, code) : -1; again >= 0 && Combo1->List(again) == shown)
+        Combo1->setListIndex(again);
 }
 
 void frmСхема2::ShowCapitalSummary()

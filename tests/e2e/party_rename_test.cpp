@@ -604,6 +604,123 @@ TEST_F(PartyNames, NamesakesThatNoRowNamesAreRenamedAndAPeriodAloneKeepsThemJoin
     EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
 }
 
+// Of two namesakes the counterparties window shows, changes and deletes the one picked from its
+// list, the second as well as the first: the user drops the spare one and renames the other, as
+// the refusal advises, and each keeps its own address and telephones.
+class PickedNamesake : public PartyNames, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PickedNamesake, IsTheOneShownChangedAndDeleted)
+{
+    const QString spare = QString::fromUtf8(GetParam());
+    support::addCounterparty(db(), {.Наименование = spare, .Тип = "Склад", .Мкод = "9", .Город = "Тула"});
+    purchase("Валенки", "5", "10", "14");
+    shell::ToolbarButtonMenuClick("Схема №2");
+    const QStringList before = names();
+    auto warehouses = [&] {
+        return db().scalar("SELECT group_concat(p, '; ') FROM (SELECT Мкод || ' ' || Наименование || ' ' || Город || "
+                           "' ' || (SELECT count(*) FROM Телефон t WHERE t.Мкод = k.Мкод) AS p FROM Контрагенты k "
+                           "WHERE Тип = 'Склад' ORDER BY Ключ)")
+            .toString();
+    };
+    // The spare one is the last entry of the list.
+    openParties(Opener::Scheme);
+    auto pickSpare = [&] {
+        forms::loadedForm<frmКонтрагенты>()->Command7->Press();
+        frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>();
+        const int at = int(listOf(w->Combo2).lastIndexOf(spare));
+        EXPECT_EQ(at, 2);
+        w->Combo2->setCurrentIndex(at);
+        emit w->Combo2->activated(at);
+        return w;
+    };
+
+    frmКонтрагенты* w = pickSpare();
+    EXPECT_EQ(w->Combo2->Text(), spare);
+    EXPECT_EQ(w->Text4->Text(), "Тула");
+    w->Combo1->setText("555");
+    w->Command8->Press();
+    type(w->Text4, "Орел");
+    messages.clear();
+    w->Command2->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    EXPECT_EQ(warehouses(), "2 СКЛАД  0; 3 МАГАЗИН  0; 9 " + spare + " Орел 1");
+
+    w = pickSpare();
+    EXPECT_EQ(w->Text4->Text(), "Орел");
+    EXPECT_EQ(w->Combo1->Text(), "555");
+    w->Combo2->lineEdit()->selectAll();
+    w->Combo2->lineEdit()->insert("ОПТОВЫЙ");
+    messages.clear();
+    w->Command2->Press();
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Запись не произведена! Наименование " + spare + " носит и другой склад, и в накладных их "
+                          "строки не различить. Оставьте прежнее наименование или удалите лишнюю запись кнопкой "
+                          "\"Удалить\" и переименуйте оставшуюся."});
+
+    w = pickSpare();
+    messages.clear();
+    messages.answer(forms::vbOK);
+    w->Command3->Press();
+    EXPECT_EQ(messages.prompts(), (QStringList{"Удалить контрагента?", "Запись удалена!"}));
+    EXPECT_EQ(warehouses(), "2 СКЛАД  0; 3 МАГАЗИН  0");
+    EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары)")),
+              before.filter(QRegularExpression("^(Отчет|Товары)")));
+
+    messages.clear();
+    rename(Opener::Scheme, &frmКонтрагенты::Command7, "СКЛАД", "ОПТОВЫЙ");
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    EXPECT_EQ(warehouses(), "2 ОПТОВЫЙ  0; 3 МАГАЗИН  0");
+    EXPECT_EQ(names().filter(QRegularExpression("^(Отчет|Товары)")),
+              before.filter(QRegularExpression("^(Отчет|Товары)")).replaceInStrings("СКЛАД", "ОПТОВЫЙ"));
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->Combo1->Text(), "ОПТОВЫЙ");
+    EXPECT_EQ(listOf(scheme->Combo1), (QStringList{"ОПТОВЫЙ", "МАГАЗИН"}));
+}
+
+// Spelled alike, and in another letter case.
+INSTANTIATE_TEST_SUITE_P(PartyNames, PickedNamesake, ::testing::Values("СКЛАД", "Склад"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("SpelledAlike") : std::string("InAnotherCase");
+                         });
+
+// The scheme left open keeps the namesake the user picked in its lists and its warehouse box,
+// whichever of two is renamed or deleted.
+TEST_F(PartyNames, TheSchemeKeepsTheNamesakePickedWhenTheOtherIsRenamedOrDeleted)
+{
+    support::addCounterparty(db(), {.Наименование = "СКЛАД", .Тип = "Склад", .Мкод = "9"});
+    shell::ToolbarButtonMenuClick("Схема №2");
+    auto* scheme = forms::loadedForm<frmСхема2>();
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_EQ(listOf(scheme->List4), (QStringList{"СКЛАД", "МАГАЗИН", "СКЛАД"}));
+    scheme->List4->setListIndex(0);
+    EXPECT_EQ(scheme->Combo1->ListIndex(), 0);
+    // The second СКЛАД, last in the counterparties window's list, renamed.
+    openParties(Opener::Scheme);
+    forms::loadedForm<frmКонтрагенты>()->Command7->Press();
+    frmКонтрагенты* w = forms::loadedForm<frmКонтрагенты>();
+    w->Combo2->setCurrentIndex(2);
+    emit w->Combo2->activated(2);
+    w->Combo2->lineEdit()->selectAll();
+    w->Combo2->lineEdit()->insert("ЛАВКА");
+    messages.clear();
+    w->Command2->Press();
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    EXPECT_EQ(db().scalar("SELECT Мкод FROM Контрагенты WHERE Наименование = 'ЛАВКА'").toString(), "9");
+    ASSERT_EQ(forms::loadedForm<frmСхема2>(), scheme);
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"СКЛАД", "МАГАЗИН", "ЛАВКА"}));
+    EXPECT_EQ(scheme->List4->ListIndex(), 0);
+    EXPECT_EQ(scheme->Combo1->Text(), "СКЛАД");
+
+    // The first СКЛАД deleted: what was picked is gone, and the box shows the first warehouse left.
+    w = pickParty(&frmКонтрагенты::Command7, "СКЛАД");
+    messages.answer(forms::vbOK);
+    w->Command3->Press();
+    EXPECT_EQ(listOf(scheme->List4), (QStringList{"МАГАЗИН", "ЛАВКА"}));
+    EXPECT_EQ(scheme->List4->ListIndex(), -1);
+    EXPECT_EQ(scheme->Combo1->Text(), "МАГАЗИН");
+}
+
 // --- each type renamed under an open document that then posts, pays and prints ------------------
 
 struct OpenDocument {

@@ -11,6 +11,11 @@
 #include <QScreen>
 #include <QWindow>
 
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
 
 namespace forms {
@@ -63,6 +68,43 @@ std::pair<int, int> decoration(const QWidget* window)
     const QRect outer = like->frameGeometry(), inner = like->geometry();
     return {inner.top() - outer.top(), outer.bottom() - inner.bottom()};
 }
+
+// The window manager keeps a window in front of the one it is transient for (its owner), and the
+// X11 platform tells it the owner of a dialog, a tool window and the like but never of a plain
+// window: a plain window becomes a dialog, with the minimise and maximise buttons it had.
+Qt::WindowFlags ownedFlags(Qt::WindowFlags flags)
+{
+    if ((flags & Qt::WindowType_Mask) != Qt::Window)
+        return flags;
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (!(flags & Qt::CustomizeWindowHint))
+        flags |= Qt::WindowMinMaxButtonsHint;
+    return flags;
+}
+
+// The X11 platform tells the window manager a window's owner when the window is shown; a window
+// on the screen whose owner changes is told of it here.
+void tellOwnerToWindowManager(QWindow* window, QWindow* owner)
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !window->handle() || !window->isVisible())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    if (owner && owner->handle()) {
+        const auto ownerId = xcb_window_t(owner->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    } else {
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(c);
+#else
+    (void)window, (void)owner;
+#endif
+}
 } // namespace
 
 // --- Form ------------------------------------------------------------------------------------
@@ -105,6 +147,34 @@ void Form::Show()
     activateWindow();
 }
 
+void Form::setVisible(bool visible)
+{
+    if (visible && isWindow())
+        ownByFrame();
+    QWidget::setVisible(visible);
+}
+
+void Form::ownByFrame()
+{
+    QWidget* frame = Registry::instance().mainFrame();
+    if (!frame || frame == this || !isWindow())
+        return;
+    // A window made before the frame is the frame's from now on; one owned by another window of
+    // the program stays that window's, which stands in front of the frame itself.
+    QWidget* owner = parentWidget() ? parentWidget() : frame;
+    const Qt::WindowFlags flags = ownedFlags(windowFlags());
+    if (owner != parentWidget() || flags != windowFlags()) {
+        // The window is made anew, hidden: it keeps the place it was given.
+        const QPoint at = pos();
+        const bool placed = testAttribute(Qt::WA_Moved);
+        setParent(owner, flags);
+        if (placed)
+            move(at);
+    }
+    // The owner the window manager is told of: the window this one is kept in front of, if any.
+    keepInFrontOf(keptOver_);
+}
+
 void Form::SetFocus()
 {
     // A message box that has just closed may still count as active until the window manager says
@@ -117,6 +187,8 @@ void Form::SetFocus()
         front = nullptr;
     if (front)
         front->keepInFrontOf(this);
+    // The window that takes the focus is the one in front (with the one kept in front of it).
+    raise();
     activateWindow();
     if (front)
         front->raise();
@@ -128,7 +200,11 @@ void Form::keepInFrontOf(QWidget* other)
     winId();
     if (QWindow* w = windowHandle()) {
         QWidget* base = other ? other : parentWidget();
-        w->setTransientParent(base && base->window()->winId() ? base->window()->windowHandle() : nullptr);
+        QWindow* owner = base && base->window()->winId() ? base->window()->windowHandle() : nullptr;
+        if (w->transientParent() != owner) {
+            w->setTransientParent(owner);
+            tellOwnerToWindowManager(w, owner);
+        }
     }
     keptOver_ = other;
 }
@@ -150,6 +226,12 @@ bool Form::event(QEvent* e)
             }
             break;
         }
+        // However it got the focus (the window manager hands it on when a window closes), the
+        // window that holds it is not left behind another one; those kept in front of it stay so.
+        raise();
+        for (Form* f : Registry::instance().loadedForms())
+            if (f != this && f->keptOver_ == this && f->isVisible())
+                f->raise();
         if (g_lastActive != this) {
             g_lastActive = this;
             ++activations_;

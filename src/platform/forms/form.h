@@ -23,6 +23,9 @@ class Form;
 
 // A window: a top-level window of its own in front of the main frame. Its controls are made in
 // the constructor; Form_Load runs when the registry loads it, Form_Unload when it unloads it.
+// Whenever it is shown it is owned by the frame (a window the window manager keeps in front of
+// the frame whatever is clicked there), whatever window flags it set for itself; the window that
+// takes the focus comes in front of the others.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +67,9 @@ public:
     // How many times Form_Activate ran (for tests and diagnostics).
     int activations() const { return activations_; }
 
+    // Shown, the window is first made the frame's own (see ownByFrame).
+    void setVisible(bool visible) override;
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -95,6 +101,9 @@ private:
     // The window this one is kept in front of, while it is.
     QPointer<QWidget> keptOver_;
     void keepInFrontOf(QWidget* other);
+    // Makes the window the frame's own: a child window of the frame of a type that the window
+    // manager is told the owner of (a plain window is not), with the buttons it had.
+    void ownByFrame();
 };
 
 // The seam for modal windows: while installed, a modal show runs the next scripted step on the

@@ -270,7 +270,7 @@ void frmИнфтов::connectHandlers()
     Command16->Click += [this] { goods_dictionaries::DeletePriceName(*this); };
 
     Command2->Click += [this] {
-        ActOnShownItem();
+        InstallShownItem();
         goods_operations::ShowHistory();
     };
     Command3->Click += [this] { goods_operations::RestoreFromDeleted(*this); };
@@ -366,9 +366,7 @@ void frmИнфтов::Combo1_Click()
     MSFТовар->setEnabled(true);
     Shared.GoodsGroup = Combo1->Text();
     // Another group chosen: the card shows no item until one is picked from it.
-    ShownItem.GoodsGroup = Shared.GoodsGroup;
-    ShownItem.ItemName.clear();
-    ShownItem.OldGoodsName.clear();
+    ForgetShownItem();
     Combo6->Clear();
     FillGoodsList();
     if (Check1->Value() == 1)
@@ -459,12 +457,33 @@ void frmИнфтов::PickCurrentItem()
 
 void frmИнфтов::TakeShownItem() { ShownItem = GoodsVariables::fromShared(); }
 
-void frmИнфтов::ActOnShownItem() { ShownItem.install(); }
+bool frmИнфтов::ShowsItem() const { return Shared.IsNewGoods || !ShownItem.ItemName.isEmpty(); }
+
+bool frmИнфтов::ActOnShownItem()
+{
+    if (!ShowsItem()) {
+        MsgBox(QStringLiteral("Не выбран товар! Операция не выполнена."), vbCritical);
+        return false;
+    }
+    ShownItem.install();
+    return true;
+}
+
+void frmИнфтов::InstallShownItem() { ShownItem.install(); }
+
+void frmИнфтов::ForgetShownItem()
+{
+    // The unit and price-name boxes are emptied with it: no rename takes an old name they no
+    // longer show.
+    ShownItem = GoodsVariables();
+    ShownItem.GoodsGroup = Combo1->Text();
+    ShownItem.SizeKind = codes::kNoGrid;
+}
 
 void frmИнфтов::Check1_Click()
 {
     Shared.ItemName.clear();
-    ShownItem.ItemName.clear();
+    ForgetShownItem();
     if (Combo1->Text() == kGroupPrompt || Combo1->Text() == kNoGroupPrompt) {
         MsgBox(QStringLiteral("Надо определить группу товара."), vbExclamation);
         return;
@@ -498,10 +517,21 @@ void frmИнфтов::Check1_Click()
 void frmИнфтов::Combo2_Click()
 {
     Shared.SizeGridName = Combo2->Text();
+    // A name without stored sizes makes no grid, whatever kind another item left.
+    Shared.SizeKind = codes::kNoGrid;
     Shared.CurrentControl = MSFРазмернаяСетка;
     MSFРазмернаяСетка->Clear();
     Label1->setCaption(QStringLiteral("Размерная сетка: ") + Shared.SizeGridName.toUpper());
     BuildSizeGrid();
+    TakeShownGrid();
+}
+
+void frmИнфтов::TakeShownGrid()
+{
+    if (!Shared.IsNewGoods)
+        return;
+    ShownItem.SizeGridName = Shared.SizeKind == codes::kNoGrid ? QString() : Shared.SizeGridName;
+    ShownItem.SizeKind = Shared.SizeKind;
 }
 
 void frmИнфтов::Combo3_Click()
@@ -528,7 +558,7 @@ void frmИнфтов::Check2_Click()
 {
     if (Check2->Value() == 1) {
         // The stock shown is that of the card's item.
-        ActOnShownItem();
+        InstallShownItem();
         if (CardMode == modes::kGoods) {
             if (Combo5->Text() == kWarehousePrompt) {
                 MsgBox(QStringLiteral("Не выбран склад!"), vbInformation);

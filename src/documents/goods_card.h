@@ -107,8 +107,18 @@ public:
     GoodsVariables ShownItem;
     // ShownItem := the shared goods variables, as the card's own filling has just left them.
     void TakeShownItem();
-    // Puts ShownItem back into the shared goods variables.
-    void ActOnShownItem();
+    // The card shows an item: one picked from the list, or a new item begun.
+    bool ShowsItem() const;
+    // Puts ShownItem back into the shared goods variables before a write of the card's item.
+    // False, after a message, when the card shows no item: the write must not run.
+    [[nodiscard]] bool ActOnShownItem();
+    // Puts ShownItem back for a step that needs no item (a unit added to the dictionary).
+    void InstallShownItem();
+    // The card shows no item any more: nothing of the last one is kept for a write.
+    void ForgetShownItem();
+    // A new item's grid, as just chosen or defined on the card (none after SizeKind "F"), is
+    // the one every later write of the card takes.
+    void TakeShownGrid();
 
 protected:
     void Form_Load() override;

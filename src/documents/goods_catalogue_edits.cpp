@@ -97,7 +97,8 @@ void SaveGoodsChanges(frmИнфтов& card, bool withSupplier)
 void SaveCatalogueEdits(frmИнфтов& card)
 {
     // The item picked on this card, whatever another window picked or looked up since.
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     const QString newName = card.Text2->Text();
     if (newName.trimmed().isEmpty() || !readPrices(card)) {
         MsgBox(kInputErrors, vbCritical);

@@ -51,7 +51,8 @@ void ShowHistory()
 
 void RestoreFromDeleted(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (!confirmed(QStringLiteral("Восстановить ") + Shared.ItemName + QStringLiteral(" ?")))
         return;
     const RestoreResult result = RestoreDeletedGoods(Shared.GoodsGroup, Shared.ItemName);
@@ -75,7 +76,8 @@ void RestoreFromDeleted(frmИнфтов& card)
 
 void MoveToDeleted(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (!confirmed(QStringLiteral("Решили переместить ") + named(card.ShownItem) + QStringLiteral(" в удаленные?")))
         return;
     switch (MoveGoodsToDeleted(Shared.GoodsGroup, Shared.ItemName)) {
@@ -100,7 +102,8 @@ void MoveToDeleted(frmИнфтов& card)
 
 void DeleteCompletely(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (confirmed(QStringLiteral("Решили удалить ") + named(card.ShownItem) + QStringLiteral("?"))) {
         if (!DeleteGoodsPermanently(Shared.GoodsGroup, Shared.ItemName)) {
             MsgBox(kNoSuchItem, vbCritical);

@@ -207,7 +207,7 @@ TEST_F(GoodsOperations, DeletionRemovesTheItemWithItsLinesStockHistoryAndPrices)
     EXPECT_EQ(count("Цены"), 1);
 }
 
-TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionFindsNothing)
+TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionIsRefused)
 {
     pickItem("ОДЕЖДА", "Шуба");
     messages.answer(forms::vbOK);
@@ -219,7 +219,7 @@ TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionFinds
     messages.clear();
     messages.answer(forms::vbOK);
     card->Command5->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить ?", "Такого товара нет! Операция не выполнена."}));
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
     EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
     EXPECT_EQ(snapshot(), before);
 }

@@ -125,9 +125,102 @@ protected:
         return st;
     }
 
+    // Every table a write of the card reaches, row by row.
+    QStringList stored()
+    {
+        QStringList out;
+        for (const char* table : {"Отчет", "Товары", "Цены", "ИсторияR", "Касса", "ЕдИзмерений", "Сетка"}) {
+            const db::Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(table)));
+            for (const auto& r : rs.rows()) {
+                QStringList cells{QString::fromUtf8(table)};
+                for (const db::Value& v : r)
+                    cells << v.toString();
+                out << cells.join('|');
+            }
+        }
+        return out;
+    }
+
     int number = 0;
     frmИнфтов* catalogue = nullptr;
 };
+
+// The card shows no item once another group is chosen: each of its writes is refused and
+// changes nothing, over an invoice as in the catalogue.
+TEST_F(ItemOnScreen, AfterAnotherGroupIsChosenTheCardWritesNothing)
+{
+    purchase("Валенки", "5", "10", "14");
+    const QString noItem = QStringLiteral("Не выбран товар! Операция не выполнена.");
+    struct Write {
+        const char* what;
+        std::function<void(frmИнфтов*)> act;
+        QStringList prompts;
+        bool catalogueOnly;
+    };
+    const Write writes[] = {
+        {"price save", [](frmИнфтов* c) {
+             c->Combo3->setText("Розница");
+             type(c->Text4, "99");
+             click(c->Command6);
+         }, {noItem}, false},
+        {"price-name rename", [](frmИнфтов* c) {
+             c->Combo3->setText("Опт");
+             click(c->Command13);
+         }, {"Такой цены нет! Операция не выполнена."}, false},
+        {"unit rename", [](frmИнфтов* c) {
+             c->Combo4->setText("КОР");
+             click(c->Command8);
+         }, {"Такой единицы измерения нет! Операция не выполнена."}, false},
+        {"Добавить", [](frmИнфтов* c) {
+             type(c->Text2, "Валенки");
+             type(c->Text8, "1");
+             type(c->Text3, "10");
+             type(c->Text4, "14");
+             click(c->Command7);
+         }, {noItem}, false},
+        {"Изменить", [](frmИнфтов* c) {
+             type(c->Text2, "Пимы");
+             type(c->Text3, "11");
+             click(c->Command7);
+         }, {noItem}, true},
+        {"hide", [](frmИнфтов* c) { click(c->Command4); }, {noItem}, true},
+        {"delete", [](frmИнфтов* c) { click(c->Command5); }, {noItem}, true},
+    };
+    for (const bool inCatalogue : {false, true}) {
+        for (const Write& w : writes) {
+            if (w.catalogueOnly && !inCatalogue)
+                continue;
+            SCOPED_TRACE(std::string(inCatalogue ? "catalogue: " : "card: ") + w.what);
+            frmИнфтов* card = nullptr;
+            if (inCatalogue) {
+                shell::ToolbarButtonMenuClick("Товар");
+                card = forms::loadedForm<frmИнфтов>();
+            } else {
+                toolbarItem("Закупка");
+                choose(inv->Combo2, "СКЛАД");
+                card = invoiceMenu(1, "mnuДобавить");
+            }
+            ASSERT_NE(card, nullptr);
+            chooseOnCard(card->Combo1, "ОБУВЬ");
+            clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+            ASSERT_EQ(card->Text2->Text(), "Валенки");
+            chooseOnCard(card->Combo1, "ОДЕЖДА");
+            EXPECT_EQ(card->Text2->Text(), "");
+            EXPECT_EQ(card->Text4->Text(), "");
+            EXPECT_EQ(card->MSFТовар->Rows(), 2);
+            EXPECT_EQ(card->MSFТовар->TextMatrix(1, 1), "");
+
+            const QStringList before = stored();
+            messages.clear();
+            messages.answer(forms::vbOK);
+            w.act(card);
+            EXPECT_EQ(messages.prompts(), w.prompts);
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(pricesOf("Валенки"), QStringList{"Розница=14"});
+            messages.clear();
+        }
+    }
+}
 
 TEST_F(ItemOnScreen, TheCataloguesChangeGoesToItsOwnItemAfterALineIsClickedInTheInvoice)
 {
@@ -409,7 +502,7 @@ TEST_F(ItemOnScreen, AfterADeletionTheCatalogueShowsTheItemItGoesOnWith)
     EXPECT_EQ(catalogue->Text2->Text(), "");
     type(catalogue->Text2, "Валенки");
     click(catalogue->Command7);
-    EXPECT_EQ(messages.prompts(), QStringList{"Поля заполнены с ошибками!"});
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
     EXPECT_EQ(scalar("SELECT count(*) FROM Отчет") + scalar("SELECT count(*) FROM Товары"), 0);
 }
 

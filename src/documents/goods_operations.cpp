@@ -27,6 +27,26 @@ void refillGroups(frmИнфтов& card)
     FillGroupCombo();
 }
 
+// The item of the list's current row is the one the next operation acts on. The card shows it as
+// a click on the row would, so that no edit typed over the boxes of an item gone from the list
+// lands on it; with no row left the card shows no item.
+void goOnWithCurrentRow(frmИнфтов& card)
+{
+    FlexGrid* list = card.MSFТовар;
+    const int row = list->Row();
+    const QString next = row >= 1 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
+    if (next == card.ShownItem.ItemName && !next.isEmpty())
+        return;
+    if (!next.isEmpty()) {
+        card.PickCurrentItem();
+        return;
+    }
+    Shared.ItemName.clear();
+    Shared.OldGoodsName.clear();
+    card.ClearGoodsCard();
+    card.ForgetShownItem();
+}
+
 // The item as a question names it: with its group, so that namesakes of two groups are told apart.
 QString named(const GoodsVariables& item)
 {
@@ -98,6 +118,9 @@ void MoveToDeleted(frmИнфтов& card)
     MsgBox(QStringLiteral("Товар перемещен"), vbInformation);
     card.FillGoodsList();
     refillGroups(card);
+    // The group box names the group the list goes on showing.
+    card.Combo1->setText(card.ShownItem.GoodsGroup);
+    goOnWithCurrentRow(card);
 }
 
 void DeleteCompletely(frmИнфтов& card)
@@ -112,21 +135,7 @@ void DeleteCompletely(frmИнфтов& card)
             MsgBox(QStringLiteral("Товар удален"), vbInformation);
         }
     }
-    FlexGrid* list = card.MSFТовар;
-    const int row = list->Row();
-    const QString next = row >= 0 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
-    // The item of the list's current row is the one the next operation acts on. The card shows it
-    // as a click on the row would, so that no edit typed over the deleted item's boxes lands on it.
-    if (next != Shared.ItemName) {
-        if (!next.isEmpty()) {
-            card.PickCurrentItem();
-            return;
-        }
-        Shared.ItemName.clear();
-        Shared.OldGoodsName.clear();
-        card.ClearGoodsCard();
-    }
-    card.TakeShownItem();
+    goOnWithCurrentRow(card);
 }
 
 } // namespace goods_operations

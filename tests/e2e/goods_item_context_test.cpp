@@ -2,6 +2,7 @@
 // or a print in another window never redirects the catalogue's edit, the card's price or the
 // invoice's payment to another item.
 #include "e2e/trading_day_fixture.h"
+#include "shared/goods_removal.h"
 #include "shared/stock_capital.h"
 
 namespace {
@@ -459,11 +460,10 @@ TEST_F(ItemOnScreen, AnItemWithoutLinesIsNotHiddenAndANoOpDeletionSaysSo)
     EXPECT_GT(rowOf(catalogue, "Валенки"), 0);
     messages.clear();
 
-    // Унты hidden, and "Удалить полностью" pressed on the card that still shows them in ОБУВЬ.
+    // Унты hidden behind the card's back, and "Удалить полностью" pressed on the card that still
+    // shows them in ОБУВЬ.
     clickCell(catalogue->MSFТовар, rowOf(catalogue, "Унты"), 1);
-    messages.answer(forms::vbOK);
-    click(catalogue->Command4);
-    messages.clear();
+    ASSERT_EQ(MoveGoodsToDeleted("ОБУВЬ", "Унты"), HideResult::Hidden);
     ASSERT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Унты'"), "УДАЛЕННЫЕ");
     messages.answer(forms::vbOK);
     click(catalogue->Command5);
@@ -504,6 +504,65 @@ TEST_F(ItemOnScreen, AfterADeletionTheCatalogueShowsTheItemItGoesOnWith)
     click(catalogue->Command7);
     EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
     EXPECT_EQ(scalar("SELECT count(*) FROM Отчет") + scalar("SELECT count(*) FROM Товары"), 0);
+}
+
+TEST_F(ItemOnScreen, AfterAHideTheCatalogueShowsTheItemItGoesOnWith)
+{
+    purchase("Валенки", "5", "10", "14");
+    purchase("Унты", "3", "30", "40");
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    messages.answer(forms::vbOK);
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    ASSERT_EQ(messages.prompts(), (QStringList{"Решили переместить Валенки (ОБУВЬ) в удаленные?", "Товар перемещен"}));
+    messages.clear();
+
+    // The list, the group box and the card all show the item that is left.
+    EXPECT_EQ(rowOf(catalogue, "Валенки"), -1);
+    EXPECT_EQ(catalogue->Combo1->Text(), "ОБУВЬ");
+    EXPECT_EQ(catalogue->Text2->Text(), "Унты");
+    EXPECT_EQ(catalogue->Text3->Text(), "30");
+    type(catalogue->Text3, "31");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Унты"), "31/40");
+    EXPECT_EQ(lastPrices("Валенки"), "10/14");
+    EXPECT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Валенки'"), "УДАЛЕННЫЕ");
+
+    // The last item hidden: the card shows none and a change is refused.
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    messages.clear();
+    EXPECT_EQ(catalogue->Text2->Text(), "");
+    EXPECT_EQ(catalogue->MSFТовар->TextMatrix(1, 1), "");
+    const QStringList before = stored();
+    type(catalogue->Text2, "Унты");
+    type(catalogue->Text3, "32");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ItemOnScreen, AChangeOfAnItemGoneFromItsGroupSaysSoAndWritesNothing)
+{
+    purchase("Валенки", "5", "10", "14");
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    // Hidden behind the card's back.
+    ASSERT_EQ(MoveGoodsToDeleted("ОБУВЬ", "Валенки"), HideResult::Hidden);
+    const QStringList before = stored();
+    type(catalogue->Text2, "Пимы");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Такого товара нет в группе ОБУВЬ! Изменения не внесены."});
+    EXPECT_EQ(stored(), before);
 }
 
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open

@@ -25,6 +25,16 @@ public:
     // Left button on the goods list: picks the item of the current row.
     void PickCurrentItem();
 
+    // The caption and the listing warehouse for an invoice of the mode between these parties;
+    // gives the warehouse whose stock the line changes.
+    QString ShowInvoiceParties(const QString& mode, const QString& from, const QString& to);
+    // The caption and the list follow the invoice the card posts to, as the invoice window shows
+    // it now (another invoice, other parties).
+    void FollowInvoice();
+    // The goods list (and the stock view by sizes) shows the stock as stored, on the item the
+    // user has on it; nothing else on the card changes, and no shared variable.
+    void RefreshGoodsList();
+
     forms::Frame* Frame1;
     forms::ComboBox* Combo1;
     forms::CommandButton* Command15;
@@ -98,6 +108,8 @@ public:
     // The warehouse whose goods the card lists: the invoice's at load, or the one chosen for the
     // stock view in the catalogue. Other windows set the shared warehouse for their own work.
     QString CardWarehouse;
+    // The group whose goods the list shows; empty until one is chosen.
+    QString ListedGroup;
     QPointer<forms::Form> InvoiceWindow;
 
     // The item the card shows, as the user picked it (or the new item begun): group, name, code,

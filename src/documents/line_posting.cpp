@@ -150,6 +150,8 @@ struct TransferLegRestore {
 
 void refreshCardAndInvoice(frmИнфтов& card)
 {
+    // The caption and the list name the warehouse the line went to.
+    card.FollowInvoice();
     card.FillGoodsList();
     card.MSFТовар->setEnabled(true);
     Shared.SizeCellText.clear();

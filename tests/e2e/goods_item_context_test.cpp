@@ -126,6 +126,36 @@ protected:
         return st;
     }
 
+    // The goods list as the card shows it, "name=total" in name order, and the same as stored for
+    // the group in one warehouse (all warehouses when none is given).
+    static QStringList listed(frmИнфтов* card)
+    {
+        QStringList out;
+        for (int r = 1; r < card->MSFТовар->Rows(); ++r)
+            if (!card->MSFТовар->TextMatrix(r, 1).isEmpty())
+                out << card->MSFТовар->TextMatrix(r, 1) + "=" + card->MSFТовар->TextMatrix(r, 2);
+        out.sort();
+        return out;
+    }
+    QStringList storedList(const QString& group, const QString& warehouse = {})
+    {
+        const db::Recordset rs = db().query(
+            "SELECT Наименование, sum(Кво) FROM Товары WHERE Группа = ?1 AND (?2 = '' OR Склад = ?2) "
+            "GROUP BY Наименование ORDER BY Наименование",
+            {group, warehouse});
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << r[0].toString() + "=" + r[1].toString();
+        out.sort();
+        return out;
+    }
+    // The user comes back to a window from another one.
+    static void comeBackTo(forms::Form* window)
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &activate);
+    }
+
     // Every table a write of the card reaches, row by row.
     QStringList stored()
     {
@@ -564,6 +594,63 @@ TEST_F(ItemOnScreen, AChangeOfAnItemGoneFromItsGroupSaysSoAndWritesNothing)
     EXPECT_EQ(messages.prompts(), QStringList{"Такого товара нет в группе ОБУВЬ! Изменения не внесены."});
     EXPECT_EQ(stored(), before);
 }
+
+struct FollowCase {
+    const char* mode;
+    const char* from;
+    const char* to;
+    bool toSide;  // the invoice's party that holds the stock is its КОМУ
+    const char* caption;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.mode; }
+
+class CardFollowsItsInvoice : public ItemOnScreen, public ::testing::WithParamInterface<FollowCase> {};
+
+// The invoice moves to another warehouse while the card is open: the card's caption and list
+// name that warehouse, before and after the line is posted there.
+TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
+{
+    const FollowCase& c = GetParam();
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Перемещение");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "МАГАЗИН");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "3");
+
+    toolbarItem(QString::fromUtf8(c.mode));
+    choose(inv->Combo1, QString::fromUtf8(c.from));
+    choose(inv->Combo2, QString::fromUtf8(c.to));
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("СКЛАД"));
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=2"});
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+
+    // The invoice's warehouse becomes МАГАЗИН: another invoice.
+    choose(c.toSide ? inv->Combo2 : inv->Combo1, "МАГАЗИН");
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
+    EXPECT_EQ(listed(card), QStringList{"Валенки=3"});
+    EXPECT_EQ(card->Text2->Text(), "Валенки");
+
+    type(card->Text8, "1");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
+    EXPECT_EQ(stock("Валенки", "МАГАЗИН"), c.toSide ? 4 : 2);
+    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"),
+              c.toSide ? "ПОСТАВЩИК>МАГАЗИН" : "МАГАЗИН>ПОКУПАТЕЛЬ");
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
+    EXPECT_EQ(listed(card), storedList("ОБУВЬ", "МАГАЗИН"));
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CardFollowsItsInvoice,
+    ::testing::Values(FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1"},
+                      FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1"}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.toSide ? "Purchase" : "Sale"); });
 
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open
 // together, and later the card over the invoice: each write lands on the item its window shows.

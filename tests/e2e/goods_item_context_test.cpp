@@ -652,6 +652,140 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1"}),
     [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.toSide ? "Purchase" : "Sale"); });
 
+TEST_F(ItemOnScreen, TheCardListsTheStockAfterALineIsDeletedInTheInvoiceAndKeepsWhatIsTyped)
+{
+    purchase("Валенки", "4", "10", "14");
+    toolbarItem("Продажа");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    postOnCard(card, "Валенки", "3");
+    ASSERT_EQ(listed(card), QStringList{"Валенки=1"});
+    // The next line begun on the card.
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "1");
+    type(card->Text3, "12");
+
+    clickLine("Валенки");
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuУдалить");
+    ASSERT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+    ASSERT_EQ(stock("Валенки", "СКЛАД"), 4);
+    EXPECT_EQ(listed(card), QStringList{"Валенки=4"});
+    EXPECT_EQ(card->MSFТовар->TextMatrix(card->MSFТовар->Row(), 1), "Валенки");
+    EXPECT_EQ(card->Text2->Text(), "Валенки");
+    EXPECT_EQ(card->Text8->Text(), "1");
+    EXPECT_EQ(card->Text3->Text(), "12");
+
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(listed(card), QStringList{"Валенки=3"});
+}
+
+TEST_F(ItemOnScreen, TheCatalogueListsTheStockAfterADeletionACountAndWhenTheUserComesBack)
+{
+    bootsInvoice(false, 1);
+    catalogueWithInvoice("Валенки");
+    ASSERT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=5"}));
+    type(catalogue->Text3, "11");
+
+    // A purchase line of Унты deleted in the invoice opened from the history.
+    const int felt = lineRow("Унты");
+    clickCell(inv->MSFНакладная, felt, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(felt, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=2"}));
+
+    // Унты counted: the list shows the count once the count's handler is done.
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    countRemain(st, "Унты", "1");
+    messages.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=1"}));
+
+    // Stock changed where nothing tells: the list is right when the user comes back to it.
+    db().execute("UPDATE Товары SET Кво = 7 WHERE Наименование = 'Валенки'");
+    comeBackTo(catalogue);
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=7", "Унты=1"}));
+    EXPECT_EQ(catalogue->Text2->Text(), "Валенки");
+    EXPECT_EQ(catalogue->Text3->Text(), "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Валенки"), "11/14");
+}
+
+// A day with the card over an invoice, the stock-taking window and later the catalogue over an
+// invoice from the history: after each step every caption and goods list shows what is stored.
+TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    auto shows = [&](const char* warehouse) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: " + QString::fromUtf8(warehouse));
+        EXPECT_EQ(listed(card), storedList("ОБУВЬ", QString::fromUtf8(warehouse)));
+    };
+    shows("СКЛАД");
+
+    SCOPED_TRACE("a line into another warehouse");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    choose(inv->Combo2, "МАГАЗИН");
+    shows("МАГАЗИН");
+    type(card->Text8, "2");
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    shows("МАГАЗИН");
+    ASSERT_EQ(stock("Валенки", "МАГАЗИН"), 2);
+
+    SCOPED_TRACE("a count beside the card, and back to the first warehouse");
+    countRemain(st, "Валенки", "4");
+    messages.clear();
+    shows("МАГАЗИН");
+    choose(inv->Combo2, "СКЛАД");
+    shows("СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=4"});
+
+    SCOPED_TRACE("the first invoice's line deleted");
+    choose(inv->Combo2, "СКЛАД");
+    clickLine("Валенки");
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuУдалить");
+    messages.clear();
+    shows("СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=-1"});
+
+    SCOPED_TRACE("the catalogue over the invoice of the shop's line");
+    catalogueWithInvoice("Валенки");
+    auto all = [&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(catalogue->Caption(), "Информация о товаре");
+        EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
+    };
+    all();
+    countRemain(st, "Валенки", "0");
+    messages.clear();
+    all();
+    ASSERT_GT(inv->MSFНакладная->Rows(), 2);
+    const std::int64_t lines = count("Отчет");
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(count("Отчет"), lines - 1);
+    all();
+}
+
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open
 // together, and later the card over the invoice: each write lands on the item its window shows.
 TEST_F(ItemOnScreen, ADayWithEveryGoodsWindowOpen)

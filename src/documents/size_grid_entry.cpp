@@ -122,6 +122,8 @@ void Done(frmИнфтов& card)
     ClearSizeGrid();
     card.FillSizeGridCombo();
     card.Combo2->setText(Shared.SizeGridName);
+    // The card names the grid it now shows, as a grid chosen from the box does.
+    card.Label1->setCaption(QStringLiteral("Размерная сетка: ") + Shared.SizeGridName.toUpper());
     Shared.CurrentControl = card.MSFРазмернаяСетка;
     BuildSizeGrid();
     card.TakeShownGrid();

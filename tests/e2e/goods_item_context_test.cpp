@@ -156,6 +156,40 @@ protected:
         QCoreApplication::sendEvent(window, &activate);
     }
 
+    // A new item begun on the card in a group, its name typed.
+    static void beginNewItem(frmИнфтов* card, const QString& group, const QString& name)
+    {
+        chooseOnCard(card->Combo1, group);
+        click(card->Check1);
+        type(card->Text2, name);
+    }
+    // Quantity, cost and the "Розница" price of the line, typed.
+    static void typeLine(frmИнфтов* card, const char* qty, const char* cost, const char* price)
+    {
+        type(card->Text8, QString::fromUtf8(qty));
+        type(card->Text3, QString::fromUtf8(cost));
+        type(card->Text4, QString::fromUtf8(price));
+        card->Combo3->setText("Розница");
+    }
+    // The stored size kind and grid of an item, "kind|grid", and its history rows
+    // "height,size=quantity" in key order.
+    QString gridOf(const QString& item)
+    {
+        return text("SELECT group_concat(Размерность || '|' || coalesce(Сетка, ''), ';') FROM Товары WHERE Наименование = ?",
+                    {item});
+    }
+    QStringList sizesPosted(const QString& item)
+    {
+        const db::Recordset rs = db().query(
+            "SELECT h.Рост, h.Размер, h.Кво FROM ИсторияR h JOIN Отчет o ON o.Строка = h.Номер "
+            "WHERE o.Наименование = ? ORDER BY h.Ключ",
+            {item});
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1,%2=%3").arg(r[0].toInt64()).arg(r[1].toInt64()).arg(r[2].toInt64());
+        return out;
+    }
+
     // Every table a write of the card reaches, row by row.
     QStringList stored()
     {
@@ -785,6 +819,146 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     EXPECT_EQ(count("Отчет"), lines - 1);
     all();
 }
+
+TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLookedAt)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОДЕЖДА", "Костюм");
+    chooseOnCard(card->Combo2, "Костюмы");
+    typeCell(card, 1, 1, "2");
+    typeCell(card, 2, 2, "3");
+    leaveGrid(card);
+    typeLine(card, "5", "100", "150");
+    clickLine("Валенки");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Костюм"), "R|Костюмы");
+    EXPECT_EQ(sizesPosted("Костюм"), (QStringList{"1,1=2", "2,2=3"}));
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 5);
+    EXPECT_EQ(pricesOf("Костюм", "ОДЕЖДА"), QStringList{"Розница=150"});
+    EXPECT_NE(codeOf("Костюм", "ОДЕЖДА"), codeOf("Валенки"));
+    // The invoice shows the line with its sizes.
+    clickLine("Костюм");
+    ASSERT_TRUE(inv->MSFСетка->isVisible());
+    EXPECT_EQ(inv->MSFСетка->TextMatrix(1, 1) + inv->MSFСетка->TextMatrix(2, 2), "23");
+
+    // The other way round: a new item without a grid after the sized line was looked at.
+    beginNewItem(card, "ОДЕЖДА", "Шапка");
+    typeLine(card, "2", "20", "30");
+    clickLine("Костюм");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Шапка"), "F|");
+    EXPECT_EQ(stock("Шапка", "СКЛАД"), 2);
+    EXPECT_EQ(sizesPosted("Шапка"), QStringList{});
+    EXPECT_EQ(lineRow("Шапка"), 3);
+}
+
+TEST_F(ItemOnScreen, ANameTypedOverAPickedItemIsNotPostedUnderItsCode)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text2, "Унты");
+    typeLine(card, "1", "30", "40");
+    const QStringList before = stored();
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись не произведена! Товара \"Унты\" нет в группе ОБУВЬ: выберите его "
+                                              "в списке или отметьте \"Товар новый?\"."});
+    EXPECT_EQ(stored(), before);
+    messages.clear();
+
+    // As a new item it gets a code and a price of its own.
+    beginNewItem(card, "ОБУВЬ", "Унты");
+    typeLine(card, "1", "30", "40");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_NE(codeOf("Унты"), codeOf("Валенки"));
+    EXPECT_EQ(pricesOf("Валенки"), QStringList{"Розница=14"});
+    EXPECT_EQ(pricesOf("Унты"), QStringList{"Розница=40"});
+    EXPECT_EQ(lastPrices("Валенки"), "10/14");
+    EXPECT_EQ(stock("Унты", "СКЛАД"), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+}
+
+struct KeptGridCase {
+    const char* name;
+    bool defineGrid;   // made with "Создать сетку" … "Готово", else chosen from the box
+    bool unitPlus;     // the unit "+" pressed in between, else the price save
+};
+
+void PrintTo(const KeptGridCase& c, std::ostream* os) { *os << c.name; }
+
+class NewItemKeepsItsGrid : public ItemOnScreen, public ::testing::WithParamInterface<KeptGridCase> {};
+
+TEST_P(NewItemKeepsItsGrid, ThroughAPriceSaveOrANewUnit)
+{
+    const KeptGridCase& c = GetParam();
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОДЕЖДА", "Костюм");
+    QString grid = "Костюмы";
+    if (c.defineGrid) {
+        grid = "Тройка";
+        click(card->Command1);
+        type(card->Text7, grid);
+        for (const char* size : {"46", "48"}) {
+            type(card->Text5, QString::fromUtf8(size));
+            click(card->Command9);
+        }
+        type(card->Text6, "170");
+        click(card->Command10);
+        click(card->Command11);
+        ASSERT_EQ(messages.prompts(), QStringList{});
+    } else {
+        chooseOnCard(card->Combo2, grid);
+    }
+    ASSERT_EQ(card->Label1->Caption(), "Размерная сетка: " + grid.toUpper());
+
+    if (c.unitPlus) {
+        card->Combo4->setText("КОМПЛ");
+        click(card->Command14);
+        EXPECT_EQ(messages.prompts(), QStringList{"Новая единица измерения добавлена!"});
+    } else {
+        card->Combo3->setText("Розница");
+        type(card->Text4, "150");
+        click(card->Command6);
+        EXPECT_EQ(messages.prompts(), QStringList{});
+    }
+    messages.clear();
+
+    typeCell(card, 1, 1, "2");
+    typeCell(card, 1, 2, "3");
+    leaveGrid(card);
+    typeLine(card, "5", "100", "150");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Костюм"), "R|" + grid);
+    EXPECT_EQ(sizesPosted("Костюм"), (QStringList{"1,1=2", "1,2=3"}));
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 5);
+    EXPECT_EQ(pricesOf("Костюм", "ОДЕЖДА"), QStringList{"Розница=150"});
+
+    // Picked again, the item shows its grid, ready for the sizes of its next line.
+    clickCell(card->MSFТовар, rowOf(card, "Костюм"), 1);
+    EXPECT_EQ(card->Label1->Caption(), "Размерная сетка: " + grid.toUpper());
+    EXPECT_EQ(card->MSFРазмернаяСетка->TextMatrix(0, 2), c.defineGrid ? "48" : "50");
+    clickLine("Костюм");
+    EXPECT_EQ(inv->MSFСетка->TextMatrix(1, 1) + inv->MSFСетка->TextMatrix(1, 2), "23");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, NewItemKeepsItsGrid,
+    ::testing::Values(KeptGridCase{"ChosenThenPriceSave", false, false}, KeptGridCase{"ChosenThenUnit", false, true},
+                      KeptGridCase{"DefinedThenPriceSave", true, false}, KeptGridCase{"DefinedThenUnit", true, true}),
+    [](const ::testing::TestParamInfo<KeptGridCase>& info) { return std::string(info.param.name); });
 
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open
 // together, and later the card over the invoice: each write lands on the item its window shows.

@@ -407,7 +407,8 @@ void frmИнфтов::RefreshGoodsList()
         return;
     const KeepGoodsVariables goods;
     const QString warehouse = Shared.CurrentWarehouse;
-    const int counter = Shared.LoopCounter;
+    const int counter = Shared.LoopCounter, recordNo = Shared.RecordNo;
+    const int gridHeight = Shared.SizeGridHeight, gridWidth = Shared.SizeGridWidth;
     const QPointer<QWidget> control = Shared.CurrentControl;
     const int row = MSFТовар->Row();
     const QString current = row >= 1 && row < MSFТовар->Rows() && MSFТовар->Cols() > 1 ? MSFТовар->TextMatrix(row, 1)
@@ -428,6 +429,9 @@ void frmИнфтов::RefreshGoodsList()
     }
     Shared.CurrentWarehouse = warehouse;
     Shared.LoopCounter = counter;
+    Shared.RecordNo = recordNo;
+    Shared.SizeGridHeight = gridHeight;
+    Shared.SizeGridWidth = gridWidth;
     Shared.CurrentControl = control;
 }
 

@@ -2,10 +2,9 @@
 
 #include "shared/shared_variables.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
+#include <exception>
 #include <vector>
 
 namespace stock_notices {
@@ -23,32 +22,25 @@ std::vector<Watching>& watchers()
     return list;
 }
 
-bool g_pending = false;
-
-bool inTransaction() { return Shared.MainConnection && Shared.MainConnection->transactionDepth() > 0; }
+// A notice waits for the transaction it was announced in; the connection it waits on.
+const db::Connection* g_waitingOn = nullptr;
 
 void tell()
 {
+    g_waitingOn = nullptr;
     std::vector<Watching>& list = watchers();
     std::erase_if(list, [](const Watching& w) { return w.owner.isNull(); });
     // A watcher may open or close windows: the ones registered now are told.
     const std::vector<Watching> now = list;
-    for (const Watching& w : now)
-        if (!w.owner.isNull())
+    for (const Watching& w : now) {
+        if (w.owner.isNull())
+            continue;
+        // A list that cannot be read afresh goes on showing what it showed; the others are told.
+        try {
             w.watcher();
-}
-
-void tellLater(int delayMs)
-{
-    QTimer::singleShot(delayMs, QCoreApplication::instance(), [] {
-        // A message box shown inside the write runs the event loop before the write ends.
-        if (inTransaction()) {
-            tellLater(100);
-            return;
+        } catch (const std::exception&) {
         }
-        g_pending = false;
-        tell();
-    });
+    }
 }
 
 } // namespace
@@ -57,14 +49,15 @@ void Watch(QObject* owner, Watcher watcher) { watchers().push_back({owner, std::
 
 void Announce()
 {
-    if (!inTransaction() || !QCoreApplication::instance()) {
+    db::Connection* c = Shared.MainConnection.get();
+    if (!c || c->transactionDepth() == 0) {
         tell();
         return;
     }
-    if (g_pending)
+    if (g_waitingOn == c)
         return;
-    g_pending = true;
-    tellLater(0);
+    g_waitingOn = c;
+    c->afterTransaction(tell);
 }
 
 } // namespace stock_notices

@@ -15,9 +15,9 @@ using Watcher = std::function<void()>;
 void Watch(QObject* owner, Watcher watcher);
 
 // Stock rows may have changed. Outside a transaction the watchers are told at once; inside one
-// they are told once it has ended, when the program is back in its event loop, so that they read
-// what was stored (or what stayed when the write was undone). Several announcements before that
-// are told once.
+// they are told right after it has ended, so that they read what was stored (or what stayed when
+// the write was undone), never a write half done. Several announcements in one transaction are
+// told once.
 void Announce();
 
 } // namespace stock_notices

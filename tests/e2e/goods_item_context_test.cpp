@@ -734,12 +734,11 @@ TEST_F(ItemOnScreen, TheCatalogueListsTheStockAfterADeletionACountAndWhenTheUser
     EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
     EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=2"}));
 
-    // Унты counted: the list shows the count once the count's handler is done.
+    // Унты counted beside the catalogue.
     frmОстатки* st = stockTaking();
     ASSERT_NE(st, nullptr);
     countRemain(st, "Унты", "1");
     messages.clear();
-    QCoreApplication::processEvents();
     EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=1"}));
 
     // Stock changed where nothing tells: the list is right when the user comes back to it.
@@ -766,7 +765,6 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОБУВЬ");
     auto shows = [&](const char* warehouse) {
-        QCoreApplication::processEvents();
         EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: " + QString::fromUtf8(warehouse));
         EXPECT_EQ(listed(card), storedList("ОБУВЬ", QString::fromUtf8(warehouse)));
     };
@@ -802,7 +800,6 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     SCOPED_TRACE("the catalogue over the invoice of the shop's line");
     catalogueWithInvoice("Валенки");
     auto all = [&] {
-        QCoreApplication::processEvents();
         EXPECT_EQ(catalogue->Caption(), "Информация о товаре");
         EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
     };

@@ -85,13 +85,13 @@ void layOutEmpty(FlexGrid* g)
     g->setCols(0);
 }
 
-// The registry gives this window under its name, in place of any stand-in.
 bool isInvoiceMode(const QString& mode)
 {
     return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer ||
            mode == modes::kReturnToSupplier || mode == modes::kReturnFromBuyer;
 }
 
+// The registry gives this window under its name, in place of any stand-in.
 const bool registered = [] {
     registerForm<frmИнфтов>();
     return true;

@@ -285,6 +285,22 @@ TEST_F(ItemOnScreen, AfterAnotherGroupIsChosenTheCardWritesNothing)
             messages.clear();
         }
     }
+
+    // A new item begun and let go by another group: a size grid made then is not stored.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОБУВЬ", "Унты");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
+    const QStringList before = stored();
+    click(card->Command1);
+    type(card->Text7, "Детская");
+    type(card->Text5, "30");
+    click(card->Command9);
+    click(card->Command11);
+    EXPECT_EQ(messages.prompts(), QStringList{noItem});
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(ItemOnScreen, TheCataloguesChangeGoesToItsOwnItemAfterALineIsClickedInTheInvoice)

@@ -4,6 +4,7 @@
 #include "documents/goods_catalogue_edits.h"
 #include "documents/goods_dictionaries.h"
 #include "documents/goods_operations.h"
+#include "documents/invoice_window.h"
 #include "documents/line_posting.h"
 #include "documents/size_grid_entry.h"
 #include "platform/db/connection.h"
@@ -17,6 +18,7 @@
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shared/stock_notices.h"
 
 #include <QFile>
 #include <QIcon>
@@ -81,6 +83,12 @@ void layOutEmpty(FlexGrid* g)
     g->setFixedCols(0);
     g->setRows(0);
     g->setCols(0);
+}
+
+bool isInvoiceMode(const QString& mode)
+{
+    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer ||
+           mode == modes::kReturnToSupplier || mode == modes::kReturnFromBuyer;
 }
 
 // The registry gives this window under its name, in place of any stand-in.
@@ -230,6 +238,7 @@ frmИнфтов::frmИнфтов()
 
     connectHandlers();
     party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
+    stock_notices::Watch(this, [this] { RefreshGoodsList(); });
 }
 
 void frmИнфтов::connectHandlers()
@@ -270,7 +279,7 @@ void frmИнфтов::connectHandlers()
     Command16->Click += [this] { goods_dictionaries::DeletePriceName(*this); };
 
     Command2->Click += [this] {
-        ActOnShownItem();
+        InstallShownItem();
         goods_operations::ShowHistory();
     };
     Command3->Click += [this] { goods_operations::RestoreFromDeleted(*this); };
@@ -321,17 +330,9 @@ void frmИнфтов::Form_Load()
     FillGroupCombo();
     FillSizeGridCombo();
 
-    if (mode == modes::kPurchase || mode == modes::kReturnFromBuyer) {
-        Shared.CurrentWarehouse = invoiceWindow().Combo2->Text();
-        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" на склад: ") + Shared.CurrentWarehouse);
-    } else if (mode == modes::kSale || mode == modes::kReturnToSupplier) {
-        Shared.CurrentWarehouse = invoiceWindow().Combo1->Text();
-        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + Shared.CurrentWarehouse);
-    } else if (mode == modes::kTransfer) {
+    if (isInvoiceMode(mode)) {
         const InvoiceControls inv = invoiceWindow();
-        Shared.CurrentWarehouse = inv.Combo1->Text();
-        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + inv.Combo1->Text() +
-                   QStringLiteral(" на склад: ") + inv.Combo2->Text());
+        Shared.CurrentWarehouse = ShowInvoiceParties(mode, inv.Combo1->Text(), inv.Combo2->Text());
     } else if (mode == modes::kGoods) {
         setCaption(QStringLiteral("Информация о товаре"));
     } else {
@@ -359,6 +360,79 @@ void frmИнфтов::Form_Load()
 void frmИнфтов::Form_Activate()
 {
     Frame4->setEnabled(CardMode == modes::kGoods);
+    // Back on the card: its invoice and the stock may have changed in the windows used meanwhile.
+    FollowInvoice();
+    RefreshGoodsList();
+}
+
+QString frmИнфтов::ShowInvoiceParties(const QString& mode, const QString& from, const QString& to)
+{
+    // The warehouse whose stock the line changes, the source one of a transfer.
+    const bool intoWarehouse = mode == modes::kPurchase || mode == modes::kReturnFromBuyer;
+    CardWarehouse = intoWarehouse ? to : from;
+    if (intoWarehouse)
+        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" на склад: ") + to);
+    else if (mode == modes::kTransfer)
+        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + from + QStringLiteral(" на склад: ") +
+                   to);
+    else
+        setCaption(QStringLiteral("Режим = ") + mode + QStringLiteral(" со склада: ") + from);
+    return CardWarehouse;
+}
+
+void frmИнфтов::FollowInvoice()
+{
+    if (CardMode == modes::kGoods)
+        return;
+    const frmНакладные* invoice = InvoiceOfCard(*this);
+    if (!invoice)
+        return;
+    const DocumentContext& shown = invoice->ShownInvoice();
+    if (!isInvoiceMode(shown.operation.OperationMode))
+        return;
+    const QString before = CardWarehouse;
+    CardMode = shown.operation.OperationMode;
+    if (CardMode != modes::kPurchase && Check1->Value() == 1)
+        Check1->setValue(0);
+    Check1->setVisible(CardMode == modes::kPurchase);
+    ShowInvoiceParties(CardMode, shown.FromParty, shown.ToParty);
+    if (CardWarehouse != before)
+        RefreshGoodsList();
+}
+
+void frmИнфтов::RefreshGoodsList()
+{
+    // Nothing listed: no group chosen yet, or a new item begun.
+    if (ListedGroup.isEmpty() || !MSFТовар->isEnabled() || Shared.IsNewGoods)
+        return;
+    const KeepGoodsVariables goods;
+    const QString warehouse = Shared.CurrentWarehouse;
+    const int counter = Shared.LoopCounter, recordNo = Shared.RecordNo;
+    const int gridHeight = Shared.SizeGridHeight, gridWidth = Shared.SizeGridWidth;
+    const QPointer<QWidget> control = Shared.CurrentControl;
+    const int row = MSFТовар->Row();
+    const QString current = row >= 1 && row < MSFТовар->Rows() && MSFТовар->Cols() > 1 ? MSFТовар->TextMatrix(row, 1)
+                                                                                      : QString();
+    Shared.GoodsGroup = ListedGroup;
+    FillGoodsList();
+    for (int r = 1; r < MSFТовар->Rows(); ++r)
+        if (!current.isEmpty() && MSFТовар->TextMatrix(r, 1) == current)
+            MSFТовар->setRow(r);
+    // The stock view by sizes shows the stock as stored too.
+    if (Check2->Value() == 1 && !ShownItem.ItemName.isEmpty()) {
+        ShownItem.install();
+        Shared.CurrentWarehouse = CardWarehouse;
+        Shared.CurrentControl = MSFРазмернаяСетка;
+        BuildSizeGrid();
+        Shared.CurrentControl = MSFРазмернаяСетка;
+        ComputeSizeGridStock();
+    }
+    Shared.CurrentWarehouse = warehouse;
+    Shared.LoopCounter = counter;
+    Shared.RecordNo = recordNo;
+    Shared.SizeGridHeight = gridHeight;
+    Shared.SizeGridWidth = gridWidth;
+    Shared.CurrentControl = control;
 }
 
 void frmИнфтов::Combo1_Click()
@@ -366,9 +440,7 @@ void frmИнфтов::Combo1_Click()
     MSFТовар->setEnabled(true);
     Shared.GoodsGroup = Combo1->Text();
     // Another group chosen: the card shows no item until one is picked from it.
-    ShownItem.GoodsGroup = Shared.GoodsGroup;
-    ShownItem.ItemName.clear();
-    ShownItem.OldGoodsName.clear();
+    ForgetShownItem();
     Combo6->Clear();
     FillGoodsList();
     if (Check1->Value() == 1)
@@ -393,6 +465,7 @@ void frmИнфтов::FillGoodsList()
     g->setTextMatrix(0, 2, QStringLiteral("Всего"));
     g->setColAlignment(1, flexAlignLeftCenter);
 
+    ListedGroup = Shared.GoodsGroup;
     Shared.CurrentWarehouse = CardWarehouse;
     const bool allWarehouses = CardMode == modes::kGoods && CardSection == modes::kSectionService;
     const db::Recordset rs =
@@ -459,12 +532,33 @@ void frmИнфтов::PickCurrentItem()
 
 void frmИнфтов::TakeShownItem() { ShownItem = GoodsVariables::fromShared(); }
 
-void frmИнфтов::ActOnShownItem() { ShownItem.install(); }
+bool frmИнфтов::ShowsItem() const { return Shared.IsNewGoods || !ShownItem.ItemName.isEmpty(); }
+
+bool frmИнфтов::ActOnShownItem()
+{
+    if (!ShowsItem()) {
+        MsgBox(QStringLiteral("Не выбран товар! Операция не выполнена."), vbCritical);
+        return false;
+    }
+    ShownItem.install();
+    return true;
+}
+
+void frmИнфтов::InstallShownItem() { ShownItem.install(); }
+
+void frmИнфтов::ForgetShownItem()
+{
+    // The unit and price-name boxes are emptied with it: no rename takes an old name they no
+    // longer show.
+    ShownItem = GoodsVariables();
+    ShownItem.GoodsGroup = Combo1->Text();
+    ShownItem.SizeKind = codes::kNoGrid;
+}
 
 void frmИнфтов::Check1_Click()
 {
     Shared.ItemName.clear();
-    ShownItem.ItemName.clear();
+    ForgetShownItem();
     if (Combo1->Text() == kGroupPrompt || Combo1->Text() == kNoGroupPrompt) {
         MsgBox(QStringLiteral("Надо определить группу товара."), vbExclamation);
         return;
@@ -498,10 +592,21 @@ void frmИнфтов::Check1_Click()
 void frmИнфтов::Combo2_Click()
 {
     Shared.SizeGridName = Combo2->Text();
+    // A name without stored sizes makes no grid, whatever kind another item left.
+    Shared.SizeKind = codes::kNoGrid;
     Shared.CurrentControl = MSFРазмернаяСетка;
     MSFРазмернаяСетка->Clear();
     Label1->setCaption(QStringLiteral("Размерная сетка: ") + Shared.SizeGridName.toUpper());
     BuildSizeGrid();
+    TakeShownGrid();
+}
+
+void frmИнфтов::TakeShownGrid()
+{
+    if (!Shared.IsNewGoods)
+        return;
+    ShownItem.SizeGridName = Shared.SizeKind == codes::kNoGrid ? QString() : Shared.SizeGridName;
+    ShownItem.SizeKind = Shared.SizeKind;
 }
 
 void frmИнфтов::Combo3_Click()
@@ -528,7 +633,7 @@ void frmИнфтов::Check2_Click()
 {
     if (Check2->Value() == 1) {
         // The stock shown is that of the card's item.
-        ActOnShownItem();
+        InstallShownItem();
         if (CardMode == modes::kGoods) {
             if (Combo5->Text() == kWarehousePrompt) {
                 MsgBox(QStringLiteral("Не выбран склад!"), vbInformation);

@@ -25,6 +25,16 @@ public:
     // Left button on the goods list: picks the item of the current row.
     void PickCurrentItem();
 
+    // The caption and the listing warehouse for an invoice of the mode between these parties;
+    // gives the warehouse whose stock the line changes.
+    QString ShowInvoiceParties(const QString& mode, const QString& from, const QString& to);
+    // The caption and the list follow the invoice the card posts to, as the invoice window shows
+    // it now (another invoice, other parties).
+    void FollowInvoice();
+    // The goods list (and the stock view by sizes) shows the stock as stored, on the item the
+    // user has on it; nothing else on the card changes, and no shared variable.
+    void RefreshGoodsList();
+
     forms::Frame* Frame1;
     forms::ComboBox* Combo1;
     forms::CommandButton* Command15;
@@ -98,6 +108,8 @@ public:
     // The warehouse whose goods the card lists: the invoice's at load, or the one chosen for the
     // stock view in the catalogue. Other windows set the shared warehouse for their own work.
     QString CardWarehouse;
+    // The group whose goods the list shows; empty until one is chosen.
+    QString ListedGroup;
     QPointer<forms::Form> InvoiceWindow;
 
     // The item the card shows, as the user picked it (or the new item begun): group, name, code,
@@ -107,8 +119,18 @@ public:
     GoodsVariables ShownItem;
     // ShownItem := the shared goods variables, as the card's own filling has just left them.
     void TakeShownItem();
-    // Puts ShownItem back into the shared goods variables.
-    void ActOnShownItem();
+    // The card shows an item: one picked from the list, or a new item begun.
+    bool ShowsItem() const;
+    // Puts ShownItem back into the shared goods variables before a write of the card's item.
+    // False, after a message, when the card shows no item: the write must not run.
+    [[nodiscard]] bool ActOnShownItem();
+    // Puts ShownItem back for a step that needs no item (a unit added to the dictionary).
+    void InstallShownItem();
+    // The card shows no item any more: nothing of the last one is kept for a write.
+    void ForgetShownItem();
+    // A new item's grid, as just chosen or defined on the card (none after SizeKind "F"), is
+    // the one every later write of the card takes.
+    void TakeShownGrid();
 
 protected:
     void Form_Load() override;

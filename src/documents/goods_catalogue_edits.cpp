@@ -80,12 +80,17 @@ void SaveGoodsChanges(frmИнфтов& card, bool withSupplier)
     }
 
     const QString journalName = schema::cutToWidth("Отчет", "Наименование", newName);
-    c.execute(QStringLiteral("UPDATE \"Отчет\" SET \"Наименование\" = ? WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
-              {journalName, Shared.GoodsGroup, Shared.OldGoodsName});
-    c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Наименование\" = ?, \"ЕдИзм\" = ? WHERE \"Группа\" = ? "
+    int written = last.isNull() ? 0 : 1;
+    written += c.execute(
+        QStringLiteral("UPDATE \"Отчет\" SET \"Наименование\" = ? WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
+        {journalName, Shared.GoodsGroup, Shared.OldGoodsName});
+    written += c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Наименование\" = ?, \"ЕдИзм\" = ? WHERE \"Группа\" = ? "
                              "AND \"Наименование\" = ?"),
               {schema::cutToWidth("Товары", "Наименование", newName),
                schema::cutToWidth("Товары", "ЕдИзм", card.Combo4->Text()), Shared.GoodsGroup, Shared.OldGoodsName});
+    // The item is gone from its group (hidden or deleted meanwhile): nothing was changed.
+    if (written == 0)
+        throw PostingError(QStringLiteral("Такого товара нет в группе %1! Изменения не внесены.").arg(Shared.GoodsGroup));
 
     if (withSupplier) {
         // Each moved line goes into the new supplier's invoice of its own day and warehouse.
@@ -104,7 +109,8 @@ void SaveGoodsChanges(frmИнфтов& card, bool withSupplier)
 void SaveCatalogueEdits(frmИнфтов& card)
 {
     // The item picked on this card, whatever another window picked or looked up since.
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     const QString newName = card.Text2->Text();
     if (newName.trimmed().isEmpty() || !readPrices(card)) {
         MsgBox(kInputErrors, vbCritical);

@@ -71,7 +71,7 @@ void AddGroup(frmИнфтов& card)
 void AddUnit(frmИнфтов& card)
 {
     // The refilled box goes on showing the unit of the card's item.
-    card.ActOnShownItem();
+    card.InstallShownItem();
     const QString text = card.Combo4->Text();
     if (blank(text) || text == kUnitPrompt) {
         MsgBox(QStringLiteral("Забыли ввести наименование единицы измерения!"), vbCritical);
@@ -94,7 +94,8 @@ void AddUnit(frmИнфтов& card)
 
 void RenameUnit(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    // The old name is the one this card shows: none once the card has let its item go.
+    card.InstallShownItem();
     const QString name = card.Combo4->Text();
     if (blank(name) || name == kUnitPrompt) {
         MsgBox(QStringLiteral("Так делать нельзя! Операция не выполнена."), vbCritical);
@@ -133,8 +134,8 @@ void RenameUnit(frmИнфтов& card)
 
 void RenamePriceName(frmИнфтов& card)
 {
-    // The old name is the one this card showed last.
-    card.ActOnShownItem();
+    // The old name is the one this card showed last: none once the card has let its item go.
+    card.InstallShownItem();
     const QString name = card.Combo3->Text();
     if (blank(name)) {
         MsgBox(QStringLiteral("Нельзя записывать пустые строки"), vbCritical);
@@ -191,7 +192,8 @@ void SavePriceValue(frmИнфтов& card)
 {
     frmНакладные* invoice = InvoiceOfCard(card);
     // The price goes to the item the card shows, whatever another window picked or counted since.
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (card.CardMode != modes::kGoods && invoice) {
         // The price reaches the item's lines between the parties of the invoice the card serves.
         invoice->ActOnShownInvoice();

@@ -27,6 +27,26 @@ void refillGroups(frmИнфтов& card)
     FillGroupCombo();
 }
 
+// The item of the list's current row is the one the next operation acts on. The card shows it as
+// a click on the row would, so that no edit typed over the boxes of an item gone from the list
+// lands on it; with no row left the card shows no item.
+void goOnWithCurrentRow(frmИнфтов& card)
+{
+    FlexGrid* list = card.MSFТовар;
+    const int row = list->Row();
+    const QString next = row >= 1 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
+    if (next == card.ShownItem.ItemName && !next.isEmpty())
+        return;
+    if (!next.isEmpty()) {
+        card.PickCurrentItem();
+        return;
+    }
+    Shared.ItemName.clear();
+    Shared.OldGoodsName.clear();
+    card.ClearGoodsCard();
+    card.ForgetShownItem();
+}
+
 // The item as a question names it: with its group, so that namesakes of two groups are told apart.
 QString named(const GoodsVariables& item)
 {
@@ -51,7 +71,8 @@ void ShowHistory()
 
 void RestoreFromDeleted(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (!confirmed(QStringLiteral("Восстановить ") + Shared.ItemName + QStringLiteral(" ?")))
         return;
     const RestoreResult result = RestoreDeletedGoods(Shared.GoodsGroup, Shared.ItemName);
@@ -75,7 +96,8 @@ void RestoreFromDeleted(frmИнфтов& card)
 
 void MoveToDeleted(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (!confirmed(QStringLiteral("Решили переместить ") + named(card.ShownItem) + QStringLiteral(" в удаленные?")))
         return;
     switch (MoveGoodsToDeleted(Shared.GoodsGroup, Shared.ItemName)) {
@@ -96,11 +118,15 @@ void MoveToDeleted(frmИнфтов& card)
     MsgBox(QStringLiteral("Товар перемещен"), vbInformation);
     card.FillGoodsList();
     refillGroups(card);
+    // The group box names the group the list goes on showing.
+    card.Combo1->setText(card.ShownItem.GoodsGroup);
+    goOnWithCurrentRow(card);
 }
 
 void DeleteCompletely(frmИнфтов& card)
 {
-    card.ActOnShownItem();
+    if (!card.ActOnShownItem())
+        return;
     if (confirmed(QStringLiteral("Решили удалить ") + named(card.ShownItem) + QStringLiteral("?"))) {
         if (!DeleteGoodsPermanently(Shared.GoodsGroup, Shared.ItemName)) {
             MsgBox(kNoSuchItem, vbCritical);
@@ -109,21 +135,7 @@ void DeleteCompletely(frmИнфтов& card)
             MsgBox(QStringLiteral("Товар удален"), vbInformation);
         }
     }
-    FlexGrid* list = card.MSFТовар;
-    const int row = list->Row();
-    const QString next = row >= 0 && row < list->Rows() && list->Cols() > 1 ? list->TextMatrix(row, 1) : QString();
-    // The item of the list's current row is the one the next operation acts on. The card shows it
-    // as a click on the row would, so that no edit typed over the deleted item's boxes lands on it.
-    if (next != Shared.ItemName) {
-        if (!next.isEmpty()) {
-            card.PickCurrentItem();
-            return;
-        }
-        Shared.ItemName.clear();
-        Shared.OldGoodsName.clear();
-        card.ClearGoodsCard();
-    }
-    card.TakeShownItem();
+    goOnWithCurrentRow(card);
 }
 
 } // namespace goods_operations

@@ -19,6 +19,7 @@
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shared/stock_notices.h"
 #include "shell/help_window.h"
 #include "shell/pictures.h"
 
@@ -37,6 +38,14 @@ constexpr OleColor kTotalsFore = 0x000000C0;
 constexpr OleColor kHelpButtonBack = 0x00FFFFC0;
 
 void notYetAvailable() { MsgBox(kNotYetAvailable, vbInformation); }
+
+// An open goods card that posts into this window's invoice follows it to the parties shown now.
+void cardFollows(const frmНакладные* window)
+{
+    frmИнфтов* card = loadedForm<frmИнфтов>();
+    if (card && card->InvoiceWindow == window)
+        card->FollowInvoice();
+}
 
 // Windows of other parts of the program are opened by their registered names.
 void showWindow(const QString& name)
@@ -568,6 +577,7 @@ void frmНакладные::partyRefresh()
     takeShown();
     writeHeadline();
     DrawInvoice();
+    cardFollows(this);
 }
 
 void frmНакладные::dateRefresh()
@@ -582,6 +592,7 @@ void frmНакладные::dateRefresh()
     shown_.ToParty = to;
     writeHeadline();
     DrawInvoice();
+    cardFollows(this);
 }
 
 void frmНакладные::print()
@@ -764,7 +775,9 @@ void frmНакладные::runMenuItem(const QString& name)
                    vbExclamation);
             return;
         }
-        forms::Show<frmИнфтов>()->InvoiceWindow = this;
+        frmИнфтов* card = forms::Show<frmИнфтов>();
+        card->InvoiceWindow = this;
+        card->FollowInvoice();
     } else if (name == QStringLiteral("mnuОплатить")) {
         if (Shared.SelectedLineCode == 0)
             MsgBox(QStringLiteral("Не выбран тоывар! Оплата не произведена."), vbCritical);
@@ -787,9 +800,13 @@ void frmНакладные::runMenuItem(const QString& name)
                    vbExclamation);
             return;
         }
-        if (!addOrChangeRefused())
+        if (!addOrChangeRefused()) {
             ChangeInvoiceLine(*this);
+            stock_notices::Announce();
+        }
     } else if (name == QStringLiteral("mnuУдалить")) {
         DeleteSelectedInvoiceLine(*this);
+        // The line's stock was taken back: open goods lists show it.
+        stock_notices::Announce();
     }
 }

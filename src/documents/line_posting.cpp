@@ -89,24 +89,39 @@ frmНакладные* invoiceToPostTo(frmИнфтов& card)
 }
 
 // The code and size kind are those of the item the card shows: a counterparty picked, an invoice
-// printed or the stock valued meanwhile leaves the code and kind of something else behind.
-void takeItemOfCard(frmИнфтов& card)
+// printed or the stock valued meanwhile leaves the code and kind of something else behind. A new
+// item takes a code of its own and the grid chosen on the card (installed with the card's item);
+// a name typed over a picked item that is no item of the group is refused (false, after a message),
+// as it would be posted under the picked item's code.
+bool takeItemOfCard(frmИнфтов& card)
 {
     if (Shared.IsNewGoods) {
         Shared.LookupTable = QStringLiteral("Товары");
         NextItemCode();
-        return;
+        if (Shared.SizeKind == codes::kNoGrid)
+            Shared.SizeGridName.clear();
+        return true;
     }
+    const QString group = card.Combo1->Text(), name = card.Text2->Text();
     const db::Recordset rs = mainDb().query(
         QStringLiteral("SELECT \"Мкод\", \"Размерность\", \"Сетка\" FROM \"Товары\" WHERE \"Группа\" = ? AND "
                        "\"Наименование\" = ? ORDER BY \"Код\" LIMIT 1"),
-        {card.Combo1->Text(), card.Text2->Text()});
-    if (rs.RecordCount() == 0)
-        return;
+        {group, name});
+    if (rs.RecordCount() == 0) {
+        MsgBox(card.CardMode == modes::kPurchase
+                   ? QStringLiteral("Запись не произведена! Товара \"%1\" нет в группе %2: выберите его в списке "
+                                    "или отметьте \"Товар новый?\".")
+                         .arg(name, group)
+                   : QStringLiteral("Запись не произведена! Товара \"%1\" нет в группе %2: выберите его в списке.")
+                         .arg(name, group),
+               vbCritical);
+        return false;
+    }
     Shared.ItemCode = rs.Fields(0).toString();
     Shared.SizeKind = rs.Fields(1).toString();
     if (Shared.SizeKind != codes::kNoGrid && !rs.Fields(2).isNull())
         Shared.SizeGridName = rs.Fields(2).toString();
+    return true;
 }
 
 void refuseSizes(frmИнфтов& card)
@@ -135,6 +150,8 @@ struct TransferLegRestore {
 
 void refreshCardAndInvoice(frmИнфтов& card)
 {
+    // The caption and the list name the warehouse the line went to.
+    card.FollowInvoice();
     card.FillGoodsList();
     card.MSFТовар->setEnabled(true);
     Shared.SizeCellText.clear();
@@ -222,13 +239,17 @@ void SaveSellingPrice(frmИнфтов& card)
 
 void PostLineFromGoodsCard(frmИнфтов& card)
 {
+    // The item the card shows, a new one with the grid chosen on it, whatever line was clicked in
+    // the invoice or what another window looked up since.
+    if (!card.ActOnShownItem())
+        return;
     frmНакладные* invoice = invoiceToPostTo(card);
     if (!invoice)
         return;
-    takeItemOfCard(card);
+    if (!takeItemOfCard(card))
+        return;
     const QString mode = Shared.OperationMode;
     if (Shared.IsNewGoods) {
-        Shared.SizeGridName = card.Combo2->Text();
         const std::int64_t held = mainDb()
                                       .scalar(QStringLiteral("SELECT count(*) FROM \"Товары\" WHERE \"Группа\" = ? "
                                                              "AND \"Наименование\" = ?"),

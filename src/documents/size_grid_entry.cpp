@@ -66,6 +66,10 @@ void OpenDefinition(frmИнфтов& card)
     Shared.LoopCounter2 = 1;
     card.Command9->setEnabled(false);
     card.Command10->setEnabled(false);
+    // The grid chosen before is given up: the new item has none until this one is done.
+    Shared.SizeKind = codes::kNoGrid;
+    Shared.SizeGridName.clear();
+    card.TakeShownGrid();
 }
 
 void AddSize(frmИнфтов& card)
@@ -95,6 +99,8 @@ void AddHeight(frmИнфтов& card)
 
 void Done(frmИнфтов& card)
 {
+    if (!card.ActOnShownItem())
+        return;
     const QString name = card.Text7->Text();
     if (name.isEmpty()) {
         MsgBox(QStringLiteral("Не задано название сетки! Запись не произведена"), vbCritical);
@@ -116,8 +122,11 @@ void Done(frmИнфтов& card)
     ClearSizeGrid();
     card.FillSizeGridCombo();
     card.Combo2->setText(Shared.SizeGridName);
+    // The card names the grid it now shows, as a grid chosen from the box does.
+    card.Label1->setCaption(QStringLiteral("Размерная сетка: ") + Shared.SizeGridName.toUpper());
     Shared.CurrentControl = card.MSFРазмернаяСетка;
     BuildSizeGrid();
+    card.TakeShownGrid();
 }
 
 void ЗаписьТаблицыСетка(frmИнфтов& card)
@@ -146,6 +155,9 @@ void ЗаписьТаблицыСетка(frmИнфтов& card)
 void Cancel(frmИнфтов& card)
 {
     ClearSizeGrid();
+    Shared.SizeKind = codes::kNoGrid;
+    Shared.SizeGridName.clear();
+    card.TakeShownGrid();
     card.Command20->hide();
     card.Frame6->hide();
 }

@@ -5,6 +5,7 @@
 #include "shared/line_mark.h"
 #include "shared/lookups.h"
 #include "shared/shared_variables.h"
+#include "shared/stock_notices.h"
 
 #include <QStringList>
 
@@ -64,6 +65,7 @@ HideResult MoveGoodsToDeleted(const QString& group, const QString& name)
     c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Группа\" = ? WHERE \"Группа\" = ? AND \"Наименование\" = ?"),
               {codes::kDeletedGroup, group, name});
     tx.commit();
+    stock_notices::Announce();
     return HideResult::Hidden;
 }
 
@@ -165,6 +167,7 @@ RestoreResult RestoreDeletedGoods(QString& group, const QString& name)
         if (!isDeletedGroup(s.group))
             c.execute(QStringLiteral("UPDATE \"Товары\" SET \"Группа\" = ? WHERE \"Код\" = ?"), {s.group, s.key});
     tx.commit();
+    stock_notices::Announce();
     group = target;
     return {RestoreResult::Restored, {}};
 }
@@ -215,5 +218,6 @@ bool DeleteGoodsPermanently(const QString& group, const QString& name)
     if (deleted == 0)
         return false;
     tx.commit();
+    stock_notices::Announce();
     return true;
 }

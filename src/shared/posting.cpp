@@ -8,6 +8,7 @@
 #include "shared/party_names.h"
 #include "shared/schema.h"
 #include "shared/shared_variables.h"
+#include "shared/stock_notices.h"
 
 #include <cstdint>
 
@@ -80,6 +81,7 @@ void PostJournalLine(const QString& fromParty, const QString& toParty, const int
     // A window left open may still show a party renamed or deleted since.
     party_names::RequireHeldParties(c.lastInsertRowId(), Shared.OperationMode != modes::kStockTaking);
     tx.commit();
+    stock_notices::Announce();
 
     Shared.LoopCounter = line;
     Shared.RecordNo = line;

@@ -97,7 +97,9 @@ TEST_F(GoodsOperations, HiddenItemLeavesItsGroupAndComesBackToIt)
     EXPECT_EQ(messages.prompts(), (QStringList{"Решили переместить Сапоги (ОБУВЬ) в удаленные?", "Товар перемещен"}));
     EXPECT_EQ(messages.shown()[0].style, forms::vbOKCancel + forms::vbQuestion);
     EXPECT_EQ(listed(), QStringList{"Туфли"});
-    EXPECT_EQ(card->Combo1->Text(), "Определите группу товара");
+    // The card goes on with the item left in the group, and the group box names that group.
+    EXPECT_EQ(card->Combo1->Text(), "ОБУВЬ");
+    EXPECT_EQ(card->Text2->Text(), "Туфли");
     EXPECT_EQ(card->Combo1->List(card->Combo1->ListCount() - 1), "УДАЛЕННЫЕ");
     EXPECT_EQ(groupsOf("Отчет", "Сапоги"), QStringList{"УДАЛЕННЫЕ"});
     EXPECT_EQ(groupsOf("Товары", "Сапоги"), QStringList{"УДАЛЕННЫЕ"});
@@ -207,7 +209,7 @@ TEST_F(GoodsOperations, DeletionRemovesTheItemWithItsLinesStockHistoryAndPrices)
     EXPECT_EQ(count("Цены"), 1);
 }
 
-TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionFindsNothing)
+TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionIsRefused)
 {
     pickItem("ОДЕЖДА", "Шуба");
     messages.answer(forms::vbOK);
@@ -219,7 +221,7 @@ TEST_F(GoodsOperations, DeletingTheOnlyItemEmptiesTheListAndASecondDeletionFinds
     messages.clear();
     messages.answer(forms::vbOK);
     card->Command5->Press();
-    EXPECT_EQ(messages.prompts(), (QStringList{"Решили удалить ?", "Такого товара нет! Операция не выполнена."}));
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
     EXPECT_EQ(messages.shown().back().style, forms::vbCritical);
     EXPECT_EQ(snapshot(), before);
 }

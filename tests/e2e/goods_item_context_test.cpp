@@ -2,6 +2,7 @@
 // or a print in another window never redirects the catalogue's edit, the card's price or the
 // invoice's payment to another item.
 #include "e2e/trading_day_fixture.h"
+#include "shared/goods_removal.h"
 #include "shared/stock_capital.h"
 
 namespace {
@@ -125,9 +126,182 @@ protected:
         return st;
     }
 
+    // The goods list as the card shows it, "name=total" in name order, and the same as stored for
+    // the group in one warehouse (all warehouses when none is given).
+    static QStringList listed(frmИнфтов* card)
+    {
+        QStringList out;
+        for (int r = 1; r < card->MSFТовар->Rows(); ++r)
+            if (!card->MSFТовар->TextMatrix(r, 1).isEmpty())
+                out << card->MSFТовар->TextMatrix(r, 1) + "=" + card->MSFТовар->TextMatrix(r, 2);
+        out.sort();
+        return out;
+    }
+    QStringList storedList(const QString& group, const QString& warehouse = {})
+    {
+        const db::Recordset rs = db().query(
+            "SELECT Наименование, sum(Кво) FROM Товары WHERE Группа = ?1 AND (?2 = '' OR Склад = ?2) "
+            "GROUP BY Наименование ORDER BY Наименование",
+            {group, warehouse});
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << r[0].toString() + "=" + r[1].toString();
+        out.sort();
+        return out;
+    }
+    // The user comes back to a window from another one.
+    static void comeBackTo(forms::Form* window)
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &activate);
+    }
+
+    // A new item begun on the card in a group, its name typed.
+    static void beginNewItem(frmИнфтов* card, const QString& group, const QString& name)
+    {
+        chooseOnCard(card->Combo1, group);
+        click(card->Check1);
+        type(card->Text2, name);
+    }
+    // Quantity, cost and the "Розница" price of the line, typed.
+    static void typeLine(frmИнфтов* card, const char* qty, const char* cost, const char* price)
+    {
+        type(card->Text8, QString::fromUtf8(qty));
+        type(card->Text3, QString::fromUtf8(cost));
+        type(card->Text4, QString::fromUtf8(price));
+        card->Combo3->setText("Розница");
+    }
+    // The stored size kind and grid of an item, "kind|grid", and its history rows
+    // "height,size=quantity" in key order.
+    QString gridOf(const QString& item)
+    {
+        return text("SELECT group_concat(Размерность || '|' || coalesce(Сетка, ''), ';') FROM Товары WHERE Наименование = ?",
+                    {item});
+    }
+    QStringList sizesPosted(const QString& item)
+    {
+        const db::Recordset rs = db().query(
+            "SELECT h.Рост, h.Размер, h.Кво FROM ИсторияR h JOIN Отчет o ON o.Строка = h.Номер "
+            "WHERE o.Наименование = ? ORDER BY h.Ключ",
+            {item});
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1,%2=%3").arg(r[0].toInt64()).arg(r[1].toInt64()).arg(r[2].toInt64());
+        return out;
+    }
+
+    // Every table a write of the card reaches, row by row.
+    QStringList stored()
+    {
+        QStringList out;
+        for (const char* table : {"Отчет", "Товары", "Цены", "ИсторияR", "Касса", "ЕдИзмерений", "Сетка"}) {
+            const db::Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(table)));
+            for (const auto& r : rs.rows()) {
+                QStringList cells{QString::fromUtf8(table)};
+                for (const db::Value& v : r)
+                    cells << v.toString();
+                out << cells.join('|');
+            }
+        }
+        return out;
+    }
+
     int number = 0;
     frmИнфтов* catalogue = nullptr;
 };
+
+// The card shows no item once another group is chosen: each of its writes is refused and
+// changes nothing, over an invoice as in the catalogue.
+TEST_F(ItemOnScreen, AfterAnotherGroupIsChosenTheCardWritesNothing)
+{
+    purchase("Валенки", "5", "10", "14");
+    const QString noItem = QStringLiteral("Не выбран товар! Операция не выполнена.");
+    struct Write {
+        const char* what;
+        std::function<void(frmИнфтов*)> act;
+        QStringList prompts;
+        bool catalogueOnly;
+    };
+    const Write writes[] = {
+        {"price save", [](frmИнфтов* c) {
+             c->Combo3->setText("Розница");
+             type(c->Text4, "99");
+             click(c->Command6);
+         }, {noItem}, false},
+        {"price-name rename", [](frmИнфтов* c) {
+             c->Combo3->setText("Опт");
+             click(c->Command13);
+         }, {"Такой цены нет! Операция не выполнена."}, false},
+        {"unit rename", [](frmИнфтов* c) {
+             c->Combo4->setText("КОР");
+             click(c->Command8);
+         }, {"Такой единицы измерения нет! Операция не выполнена."}, false},
+        {"Добавить", [](frmИнфтов* c) {
+             type(c->Text2, "Валенки");
+             type(c->Text8, "1");
+             type(c->Text3, "10");
+             type(c->Text4, "14");
+             click(c->Command7);
+         }, {noItem}, false},
+        {"Изменить", [](frmИнфтов* c) {
+             type(c->Text2, "Пимы");
+             type(c->Text3, "11");
+             click(c->Command7);
+         }, {noItem}, true},
+        {"hide", [](frmИнфтов* c) { click(c->Command4); }, {noItem}, true},
+        {"delete", [](frmИнфтов* c) { click(c->Command5); }, {noItem}, true},
+    };
+    for (const bool inCatalogue : {false, true}) {
+        for (const Write& w : writes) {
+            if (w.catalogueOnly && !inCatalogue)
+                continue;
+            SCOPED_TRACE(std::string(inCatalogue ? "catalogue: " : "card: ") + w.what);
+            frmИнфтов* card = nullptr;
+            if (inCatalogue) {
+                shell::ToolbarButtonMenuClick("Товар");
+                card = forms::loadedForm<frmИнфтов>();
+            } else {
+                toolbarItem("Закупка");
+                choose(inv->Combo2, "СКЛАД");
+                card = invoiceMenu(1, "mnuДобавить");
+            }
+            ASSERT_NE(card, nullptr);
+            chooseOnCard(card->Combo1, "ОБУВЬ");
+            clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+            ASSERT_EQ(card->Text2->Text(), "Валенки");
+            chooseOnCard(card->Combo1, "ОДЕЖДА");
+            EXPECT_EQ(card->Text2->Text(), "");
+            EXPECT_EQ(card->Text4->Text(), "");
+            EXPECT_EQ(card->MSFТовар->Rows(), 2);
+            EXPECT_EQ(card->MSFТовар->TextMatrix(1, 1), "");
+
+            const QStringList before = stored();
+            messages.clear();
+            messages.answer(forms::vbOK);
+            w.act(card);
+            EXPECT_EQ(messages.prompts(), w.prompts);
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(pricesOf("Валенки"), QStringList{"Розница=14"});
+            messages.clear();
+        }
+    }
+
+    // A new item begun and let go by another group: a size grid made then is not stored.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОБУВЬ", "Унты");
+    chooseOnCard(card->Combo1, "ОДЕЖДА");
+    const QStringList before = stored();
+    click(card->Command1);
+    type(card->Text7, "Детская");
+    type(card->Text5, "30");
+    click(card->Command9);
+    click(card->Command11);
+    EXPECT_EQ(messages.prompts(), QStringList{noItem});
+    EXPECT_EQ(stored(), before);
+}
 
 TEST_F(ItemOnScreen, TheCataloguesChangeGoesToItsOwnItemAfterALineIsClickedInTheInvoice)
 {
@@ -366,11 +540,10 @@ TEST_F(ItemOnScreen, AnItemWithoutLinesIsNotHiddenAndANoOpDeletionSaysSo)
     EXPECT_GT(rowOf(catalogue, "Валенки"), 0);
     messages.clear();
 
-    // Унты hidden, and "Удалить полностью" pressed on the card that still shows them in ОБУВЬ.
+    // Унты hidden behind the card's back, and "Удалить полностью" pressed on the card that still
+    // shows them in ОБУВЬ.
     clickCell(catalogue->MSFТовар, rowOf(catalogue, "Унты"), 1);
-    messages.answer(forms::vbOK);
-    click(catalogue->Command4);
-    messages.clear();
+    ASSERT_EQ(MoveGoodsToDeleted("ОБУВЬ", "Унты"), HideResult::Hidden);
     ASSERT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Унты'"), "УДАЛЕННЫЕ");
     messages.answer(forms::vbOK);
     click(catalogue->Command5);
@@ -409,9 +582,396 @@ TEST_F(ItemOnScreen, AfterADeletionTheCatalogueShowsTheItemItGoesOnWith)
     EXPECT_EQ(catalogue->Text2->Text(), "");
     type(catalogue->Text2, "Валенки");
     click(catalogue->Command7);
-    EXPECT_EQ(messages.prompts(), QStringList{"Поля заполнены с ошибками!"});
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
     EXPECT_EQ(scalar("SELECT count(*) FROM Отчет") + scalar("SELECT count(*) FROM Товары"), 0);
 }
+
+TEST_F(ItemOnScreen, AfterAHideTheCatalogueShowsTheItemItGoesOnWith)
+{
+    purchase("Валенки", "5", "10", "14");
+    purchase("Унты", "3", "30", "40");
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    messages.answer(forms::vbOK);
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    ASSERT_EQ(messages.prompts(), (QStringList{"Решили переместить Валенки (ОБУВЬ) в удаленные?", "Товар перемещен"}));
+    messages.clear();
+
+    // The list, the group box and the card all show the item that is left.
+    EXPECT_EQ(rowOf(catalogue, "Валенки"), -1);
+    EXPECT_EQ(catalogue->Combo1->Text(), "ОБУВЬ");
+    EXPECT_EQ(catalogue->Text2->Text(), "Унты");
+    EXPECT_EQ(catalogue->Text3->Text(), "30");
+    type(catalogue->Text3, "31");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Унты"), "31/40");
+    EXPECT_EQ(lastPrices("Валенки"), "10/14");
+    EXPECT_EQ(text("SELECT Группа FROM Товары WHERE Наименование = 'Валенки'"), "УДАЛЕННЫЕ");
+
+    // The last item hidden: the card shows none and a change is refused.
+    messages.answer(forms::vbOK);
+    click(catalogue->Command4);
+    messages.clear();
+    EXPECT_EQ(catalogue->Text2->Text(), "");
+    EXPECT_EQ(catalogue->MSFТовар->TextMatrix(1, 1), "");
+    const QStringList before = stored();
+    type(catalogue->Text2, "Унты");
+    type(catalogue->Text3, "32");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Не выбран товар! Операция не выполнена."});
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ItemOnScreen, AChangeOfAnItemGoneFromItsGroupSaysSoAndWritesNothing)
+{
+    purchase("Валенки", "5", "10", "14");
+    shell::ToolbarButtonMenuClick("Товар");
+    catalogue = forms::loadedForm<frmИнфтов>();
+    ASSERT_NE(catalogue, nullptr);
+    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
+    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    // Hidden behind the card's back.
+    ASSERT_EQ(MoveGoodsToDeleted("ОБУВЬ", "Валенки"), HideResult::Hidden);
+    const QStringList before = stored();
+    type(catalogue->Text2, "Пимы");
+    type(catalogue->Text3, "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Такого товара нет в группе ОБУВЬ! Изменения не внесены."});
+    EXPECT_EQ(stored(), before);
+}
+
+struct FollowCase {
+    const char* mode;
+    const char* from;
+    const char* to;
+    bool toSide;  // the invoice's party that holds the stock is its КОМУ
+    const char* caption;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.mode; }
+
+class CardFollowsItsInvoice : public ItemOnScreen, public ::testing::WithParamInterface<FollowCase> {};
+
+// The invoice moves to another warehouse while the card is open: the card's caption and list
+// name that warehouse, before and after the line is posted there.
+TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
+{
+    const FollowCase& c = GetParam();
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Перемещение");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "МАГАЗИН");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Валенки", "3");
+
+    toolbarItem(QString::fromUtf8(c.mode));
+    choose(inv->Combo1, QString::fromUtf8(c.from));
+    choose(inv->Combo2, QString::fromUtf8(c.to));
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("СКЛАД"));
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=2"});
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+
+    // The invoice's warehouse becomes МАГАЗИН: another invoice.
+    choose(c.toSide ? inv->Combo2 : inv->Combo1, "МАГАЗИН");
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
+    EXPECT_EQ(listed(card), QStringList{"Валенки=3"});
+    EXPECT_EQ(card->Text2->Text(), "Валенки");
+
+    type(card->Text8, "1");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
+    EXPECT_EQ(stock("Валенки", "МАГАЗИН"), c.toSide ? 4 : 2);
+    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"),
+              c.toSide ? "ПОСТАВЩИК>МАГАЗИН" : "МАГАЗИН>ПОКУПАТЕЛЬ");
+    EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
+    EXPECT_EQ(listed(card), storedList("ОБУВЬ", "МАГАЗИН"));
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CardFollowsItsInvoice,
+    ::testing::Values(FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1"},
+                      FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1"}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.toSide ? "Purchase" : "Sale"); });
+
+TEST_F(ItemOnScreen, TheCardListsTheStockAfterALineIsDeletedInTheInvoiceAndKeepsWhatIsTyped)
+{
+    purchase("Валенки", "4", "10", "14");
+    toolbarItem("Продажа");
+    choose(inv->Combo1, "СКЛАД");
+    choose(inv->Combo2, "ПОКУПАТЕЛЬ");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    postOnCard(card, "Валенки", "3");
+    ASSERT_EQ(listed(card), QStringList{"Валенки=1"});
+    // The next line begun on the card.
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "1");
+    type(card->Text3, "12");
+
+    clickLine("Валенки");
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuУдалить");
+    ASSERT_EQ(messages.prompts(), QStringList{"Удалить выделенную строку?"});
+    messages.clear();
+    ASSERT_EQ(stock("Валенки", "СКЛАД"), 4);
+    EXPECT_EQ(listed(card), QStringList{"Валенки=4"});
+    EXPECT_EQ(card->MSFТовар->TextMatrix(card->MSFТовар->Row(), 1), "Валенки");
+    EXPECT_EQ(card->Text2->Text(), "Валенки");
+    EXPECT_EQ(card->Text8->Text(), "1");
+    EXPECT_EQ(card->Text3->Text(), "12");
+
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(listed(card), QStringList{"Валенки=3"});
+}
+
+TEST_F(ItemOnScreen, TheCatalogueListsTheStockAfterADeletionACountAndWhenTheUserComesBack)
+{
+    bootsInvoice(false, 1);
+    catalogueWithInvoice("Валенки");
+    ASSERT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=5"}));
+    type(catalogue->Text3, "11");
+
+    // A purchase line of Унты deleted in the invoice opened from the history.
+    const int felt = lineRow("Унты");
+    clickCell(inv->MSFНакладная, felt, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(felt, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=2"}));
+
+    // Унты counted beside the catalogue.
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    countRemain(st, "Унты", "1");
+    messages.clear();
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=5", "Унты=1"}));
+
+    // Stock changed where nothing tells: the list is right when the user comes back to it.
+    db().execute("UPDATE Товары SET Кво = 7 WHERE Наименование = 'Валенки'");
+    comeBackTo(catalogue);
+    EXPECT_EQ(listed(catalogue), (QStringList{"Валенки=7", "Унты=1"}));
+    EXPECT_EQ(catalogue->Text2->Text(), "Валенки");
+    EXPECT_EQ(catalogue->Text3->Text(), "11");
+    click(catalogue->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(lastPrices("Валенки"), "11/14");
+}
+
+// A day with the card over an invoice, the stock-taking window and later the catalogue over an
+// invoice from the history: after each step every caption and goods list shows what is stored.
+TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    auto shows = [&](const char* warehouse) {
+        EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: " + QString::fromUtf8(warehouse));
+        EXPECT_EQ(listed(card), storedList("ОБУВЬ", QString::fromUtf8(warehouse)));
+    };
+    shows("СКЛАД");
+
+    SCOPED_TRACE("a line into another warehouse");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    choose(inv->Combo2, "МАГАЗИН");
+    shows("МАГАЗИН");
+    type(card->Text8, "2");
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    shows("МАГАЗИН");
+    ASSERT_EQ(stock("Валенки", "МАГАЗИН"), 2);
+
+    SCOPED_TRACE("a count beside the card, and back to the first warehouse");
+    countRemain(st, "Валенки", "4");
+    messages.clear();
+    shows("МАГАЗИН");
+    choose(inv->Combo2, "СКЛАД");
+    shows("СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=4"});
+
+    SCOPED_TRACE("the first invoice's line deleted");
+    choose(inv->Combo2, "СКЛАД");
+    clickLine("Валенки");
+    messages.answer(forms::vbOK);
+    invoiceMenu(lineRow("Валенки"), "mnuУдалить");
+    messages.clear();
+    shows("СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=-1"});
+
+    SCOPED_TRACE("the catalogue over the invoice of the shop's line");
+    catalogueWithInvoice("Валенки");
+    auto all = [&] {
+        EXPECT_EQ(catalogue->Caption(), "Информация о товаре");
+        EXPECT_EQ(listed(catalogue), storedList("ОБУВЬ"));
+    };
+    all();
+    countRemain(st, "Валенки", "0");
+    messages.clear();
+    all();
+    ASSERT_GT(inv->MSFНакладная->Rows(), 2);
+    const std::int64_t lines = count("Отчет");
+    clickCell(inv->MSFНакладная, 1, 2);
+    messages.answer(forms::vbOK);
+    invoiceMenu(1, "mnuУдалить");
+    messages.clear();
+    EXPECT_EQ(count("Отчет"), lines - 1);
+    all();
+}
+
+TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLookedAt)
+{
+    purchase("Валенки", "5", "10", "14");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОДЕЖДА", "Костюм");
+    chooseOnCard(card->Combo2, "Костюмы");
+    typeCell(card, 1, 1, "2");
+    typeCell(card, 2, 2, "3");
+    leaveGrid(card);
+    typeLine(card, "5", "100", "150");
+    clickLine("Валенки");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Костюм"), "R|Костюмы");
+    EXPECT_EQ(sizesPosted("Костюм"), (QStringList{"1,1=2", "2,2=3"}));
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 5);
+    EXPECT_EQ(pricesOf("Костюм", "ОДЕЖДА"), QStringList{"Розница=150"});
+    EXPECT_NE(codeOf("Костюм", "ОДЕЖДА"), codeOf("Валенки"));
+    // The invoice shows the line with its sizes.
+    clickLine("Костюм");
+    ASSERT_TRUE(inv->MSFСетка->isVisible());
+    EXPECT_EQ(inv->MSFСетка->TextMatrix(1, 1) + inv->MSFСетка->TextMatrix(2, 2), "23");
+
+    // The other way round: a new item without a grid after the sized line was looked at.
+    beginNewItem(card, "ОДЕЖДА", "Шапка");
+    typeLine(card, "2", "20", "30");
+    clickLine("Костюм");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Шапка"), "F|");
+    EXPECT_EQ(stock("Шапка", "СКЛАД"), 2);
+    EXPECT_EQ(sizesPosted("Шапка"), QStringList{});
+    EXPECT_EQ(lineRow("Шапка"), 3);
+}
+
+TEST_F(ItemOnScreen, ANameTypedOverAPickedItemIsNotPostedUnderItsCode)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text2, "Унты");
+    typeLine(card, "1", "30", "40");
+    const QStringList before = stored();
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{"Запись не произведена! Товара \"Унты\" нет в группе ОБУВЬ: выберите его "
+                                              "в списке или отметьте \"Товар новый?\"."});
+    EXPECT_EQ(stored(), before);
+    messages.clear();
+
+    // As a new item it gets a code and a price of its own.
+    beginNewItem(card, "ОБУВЬ", "Унты");
+    typeLine(card, "1", "30", "40");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_NE(codeOf("Унты"), codeOf("Валенки"));
+    EXPECT_EQ(pricesOf("Валенки"), QStringList{"Розница=14"});
+    EXPECT_EQ(pricesOf("Унты"), QStringList{"Розница=40"});
+    EXPECT_EQ(lastPrices("Валенки"), "10/14");
+    EXPECT_EQ(stock("Унты", "СКЛАД"), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 5);
+}
+
+struct KeptGridCase {
+    const char* name;
+    bool defineGrid;   // made with "Создать сетку" … "Готово", else chosen from the box
+    bool unitPlus;     // the unit "+" pressed in between, else the price save
+};
+
+void PrintTo(const KeptGridCase& c, std::ostream* os) { *os << c.name; }
+
+class NewItemKeepsItsGrid : public ItemOnScreen, public ::testing::WithParamInterface<KeptGridCase> {};
+
+TEST_P(NewItemKeepsItsGrid, ThroughAPriceSaveOrANewUnit)
+{
+    const KeptGridCase& c = GetParam();
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "СКЛАД");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    beginNewItem(card, "ОДЕЖДА", "Костюм");
+    QString grid = "Костюмы";
+    if (c.defineGrid) {
+        grid = "Тройка";
+        click(card->Command1);
+        type(card->Text7, grid);
+        for (const char* size : {"46", "48"}) {
+            type(card->Text5, QString::fromUtf8(size));
+            click(card->Command9);
+        }
+        type(card->Text6, "170");
+        click(card->Command10);
+        click(card->Command11);
+        ASSERT_EQ(messages.prompts(), QStringList{});
+    } else {
+        chooseOnCard(card->Combo2, grid);
+    }
+    ASSERT_EQ(card->Label1->Caption(), "Размерная сетка: " + grid.toUpper());
+
+    if (c.unitPlus) {
+        card->Combo4->setText("КОМПЛ");
+        click(card->Command14);
+        EXPECT_EQ(messages.prompts(), QStringList{"Новая единица измерения добавлена!"});
+    } else {
+        card->Combo3->setText("Розница");
+        type(card->Text4, "150");
+        click(card->Command6);
+        EXPECT_EQ(messages.prompts(), QStringList{});
+    }
+    messages.clear();
+
+    typeCell(card, 1, 1, "2");
+    typeCell(card, 1, 2, "3");
+    leaveGrid(card);
+    typeLine(card, "5", "100", "150");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(gridOf("Костюм"), "R|" + grid);
+    EXPECT_EQ(sizesPosted("Костюм"), (QStringList{"1,1=2", "1,2=3"}));
+    EXPECT_EQ(stock("Костюм", "СКЛАД"), 5);
+    EXPECT_EQ(pricesOf("Костюм", "ОДЕЖДА"), QStringList{"Розница=150"});
+
+    // Picked again, the item shows its grid, ready for the sizes of its next line.
+    clickCell(card->MSFТовар, rowOf(card, "Костюм"), 1);
+    EXPECT_EQ(card->Label1->Caption(), "Размерная сетка: " + grid.toUpper());
+    EXPECT_EQ(card->MSFРазмернаяСетка->TextMatrix(0, 2), c.defineGrid ? "48" : "50");
+    clickLine("Костюм");
+    EXPECT_EQ(inv->MSFСетка->TextMatrix(1, 1) + inv->MSFСетка->TextMatrix(1, 2), "23");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, NewItemKeepsItsGrid,
+    ::testing::Values(KeptGridCase{"ChosenThenPriceSave", false, false}, KeptGridCase{"ChosenThenUnit", false, true},
+                      KeptGridCase{"DefinedThenPriceSave", true, false}, KeptGridCase{"DefinedThenUnit", true, true}),
+    [](const ::testing::TestParamInfo<KeptGridCase>& info) { return std::string(info.param.name); });
 
 // A day with the catalogue, the goods history, an invoice and the stock-taking window open
 // together, and later the card over the invoice: each write lands on the item its window shows.

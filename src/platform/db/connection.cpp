@@ -235,6 +235,30 @@ std::int64_t Connection::lastInsertRowId() const
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
+void Connection::afterTransaction(std::function<void()> ended)
+{
+    if (depth_ > 0) {
+        afterTransaction_.push_back(std::move(ended));
+        return;
+    }
+    try {
+        ended();
+    } catch (...) {
+    }
+}
+
+void Connection::transactionEnded()
+{
+    std::vector<std::function<void()>> now;
+    now.swap(afterTransaction_);
+    for (const auto& ended : now) {
+        try {
+            ended();
+        } catch (...) {
+        }
+    }
+}
+
 Transaction::Transaction(Connection& connection) : c_(connection)
 {
     if (c_.depth_ == 0) {
@@ -255,7 +279,8 @@ void Transaction::commit()
     else
         c_.executeScript(QStringLiteral("RELEASE ") + name_);
     done_ = true;
-    --c_.depth_;
+    if (--c_.depth_ == 0)
+        c_.transactionEnded();
 }
 
 Transaction::~Transaction()
@@ -272,6 +297,8 @@ Transaction::~Transaction()
         sqlite3_exec(c_.handle(), sql.constData(), nullptr, nullptr, &err);
     }
     sqlite3_free(err);
+    if (c_.depth_ == 0)
+        c_.transactionEnded();
 }
 
 } // namespace db

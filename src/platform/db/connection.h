@@ -117,6 +117,9 @@ public:
     std::int64_t lastInsertRowId() const;
 
     int transactionDepth() const { return depth_; }
+    // Runs `ended` once the transaction open now has ended, committed or rolled back; at once
+    // when none is open. What it throws is dropped: it may run while a failed write unwinds.
+    void afterTransaction(std::function<void()> ended);
     sqlite3* handle() const { return db_; }
 
 private:
@@ -130,6 +133,8 @@ private:
     QString path_;
     int depth_ = 0;
     int savepointSeq_ = 0;
+    std::vector<std::function<void()>> afterTransaction_;
+    void transactionEnded();
 };
 
 // RAII guard: the outermost one is a transaction, inner ones are savepoints, so a procedure

@@ -559,16 +559,7 @@ TEST_F(Exports, StatementHidesTheKeyColumnAndKeepsItsTitleOnASecondExport)
 {
     support::addCashEntry(db(), {.КодОп = "Д", .Статья = "Выручка", .Сумма = money("100")});
     support::addCashEntry(db(), {.КодОп = "К", .Статья = "Аренда", .Сумма = money("30")});
-    Shared.MenuSection = modes::kSectionCash;
-    forms::Unload<frmКасса>();
-    frmКасса* w = forms::Show<frmКасса>();
-    w->DTPicker1->setValue(QDate(2004, 6, 1));
-    w->DTPicker2->setValue(QDate(2004, 6, 30));
-    w->Command3->Press();
-    w->Command9->Press();
-    w->Command11->Press();
-    w->Command18->Press();
-    w->Command15->Press();
+    frmКасса* w = support::openJuneStatement();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         w->Command14->Press();

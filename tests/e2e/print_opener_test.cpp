@@ -6,8 +6,6 @@
 #include "platform/excel/workbook_files.h"
 #include "platform/forms/message_box.h"
 #include "shared/codes.h"
-#include "shared/modes.h"
-#include "stock_cash_reports/cash_book_window.h"
 #include "support/builders.h"
 #include "support/stand_in_opener.h"
 #include "support/user_input.h"
@@ -119,16 +117,7 @@ TEST_F(UnopenedPrints, AnInvoiceClosedBeforeItsOpenerGivesUpStillHearsOfTheFile)
 TEST_F(UnopenedPrints, TheStatementWithNoOpenerOnTheDesktopSaysWhereItsFileIs)
 {
     support::addCashEntry(db(), {.КодОп = "Д", .Статья = "Выручка", .Сумма = support::money("100")});
-    Shared.MenuSection = modes::kSectionCash;
-    forms::Unload<frmКасса>();
-    frmКасса* w = forms::Show<frmКасса>();
-    w->DTPicker1->setValue(QDate(2004, 6, 1));
-    w->DTPicker2->setValue(QDate(2004, 6, 30));
-    w->Command3->Press();
-    w->Command9->Press();
-    w->Command11->Press();
-    w->Command18->Press();
-    w->Command15->Press();
+    frmКасса* w = support::openJuneStatement();
     w->Command14->Press();
     const QString path = lastWritten();
     ASSERT_TRUE(support::runEventsUntil([&] { return !messages.shown().empty(); }));

@@ -4,8 +4,11 @@
 #include "platform/forms/form.h"
 #include "shared/modes.h"
 #include "shared/shared_variables.h"
+#include "stock_cash_reports/cash_book_window.h"
 #include "stock_cash_reports/price_list_window.h"
 #include "stock_cash_reports/reports_window.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,23 @@ inline frmПрайс* openPriceListWindow()
     forms::Registry::instance().Unload(QStringLiteral("frmПрайс"));
     auto* w = dynamic_cast<frmПрайс*>(forms::Registry::instance().Show(QStringLiteral("frmПрайс")));
     EXPECT_NE(w, nullptr);
+    return w;
+}
+
+// The cash book as the cash menu opens it, over June 2004, with the profit and loss statement
+// of its expense groups composed and shown, ready to print.
+inline frmКасса* openJuneStatement()
+{
+    Shared.MenuSection = modes::kSectionCash;
+    forms::Unload<frmКасса>();
+    frmКасса* w = forms::Show<frmКасса>();
+    w->DTPicker1->setValue(QDate(2004, 6, 1));
+    w->DTPicker2->setValue(QDate(2004, 6, 30));
+    w->Command3->Press();
+    w->Command9->Press();
+    w->Command11->Press();
+    w->Command18->Press();
+    w->Command15->Press();
     return w;
 }
 

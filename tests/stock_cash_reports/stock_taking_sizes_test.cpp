@@ -222,6 +222,20 @@ TEST_F(StockTakingSizesTest, AGridChangedWhileTheCountsWereTypedIsRefusedAndShow
     EXPECT_EQ(lastHistory(), (QStringList{"1,1:-2", "1,4:2"}));
 }
 
+TEST_F(StockTakingSizesTest, AnItemDeletedWhileItsCountsWereTypedIsRefusedWithAMessage)
+{
+    const int code = addSizedItem("КОСТЮМ", "R", "ДЕТСКАЯ", {{1, 1, 2}});
+    open();
+    pick("СКЛАД");
+    countByKeys("КОСТЮМ", "2");
+    countCell(1, 1, "2");
+    db().execute("DELETE FROM Товары WHERE Код = ?", {code});
+    enter(w->MSFlexGrid2);
+    EXPECT_EQ(messages.prompts(), QStringList{"Этого товара больше нет на складе. Остаток не записан."});
+    EXPECT_EQ(journal().size(), 1);
+    EXPECT_NE(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
+}
+
 TEST_F(StockTakingSizesTest, ASizesOnlyGridWritesItsHistoryInRowOne)
 {
     addSizedItem("БОТИНКИ", "I", "ОБУВНАЯ", {{1, 2, 2}});

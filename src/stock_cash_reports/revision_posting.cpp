@@ -45,14 +45,17 @@ bool sameCells(const forms::FlexGrid& a, const forms::FlexGrid& b)
 }
 
 // The stock per cell of the item GoodsGroup/ItemName in CurrentWarehouse as the journal holds it
-// now, laid into `grid`.
+// now, laid into `grid`. A refused count leaves `grid` showing what it showed.
 void fillStockPerCell(forms::FlexGrid& grid, const forms::FlexGrid& newCounts)
 {
-    Shared.CurrentControl = &grid;
+    forms::FlexGrid layout;
+    Shared.CurrentControl = &layout;
     BuildSizeGrid();
-    if (!sameCells(grid, newCounts))
+    if (!sameCells(layout, newCounts))
         throw SizeGridChanged(QStringLiteral("Сетка размеров товара изменилась, пока вводились остатки. Запись не "
                                              "произведена: введите количество по размерам заново."));
+    Shared.CurrentControl = &grid;
+    BuildSizeGrid();
     Shared.CurrentControl = &grid;
     ComputeSizeGridStock();
 }

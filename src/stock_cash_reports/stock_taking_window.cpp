@@ -393,8 +393,10 @@ void frmОстатки::MSFlexGrid1_KeyDown(int& key)
     }
     const std::optional<int> difference = revision::PostCountedRemain(
         g->TextMatrix(row, 0).trimmed().toLongLong(), EnteredRemain, DTPicker1->Value());
-    if (!difference)
+    if (!difference) {
+        refuseGoneItem();
         return;
+    }
     RemainDifference = *difference;
     Shared.RevisionCellText.clear();
     g->setCellBackColor(kEnteredCell);
@@ -470,6 +472,12 @@ void frmОстатки::hideSizeGrids()
     MSFСтарыеРазмеры->hide();
     Frame2->hide();
     MSFlexGrid2->hide();
+}
+
+void frmОстатки::refuseGoneItem()
+{
+    // The item was deleted or hidden since the list was filled: nothing was written.
+    MsgBox(QStringLiteral("Этого товара больше нет на складе. Остаток не записан."), vbCritical);
 }
 
 void frmОстатки::holdCountedParty()
@@ -587,6 +595,8 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
     if (difference) {
         RemainDifference = *difference;
         MSFlexGrid1->setCellBackColorAt(sizedRow_, kNewRemainCol, kEnteredCell);
+    } else {
+        refuseGoneItem();
     }
     EnteredRemain = 0;
     Shared.SizeGridTotal = 0;

@@ -64,6 +64,7 @@ private:
     void MSFlexGrid2_LeaveCell();
 
     void holdCountedParty();
+    void refuseGoneItem();
     // A party renamed or deleted meanwhile: the list and the counted party follow.
     void followParty(const party_names::Change& change);
 

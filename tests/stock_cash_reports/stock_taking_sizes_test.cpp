@@ -1,6 +1,7 @@
 // Counting goods with a size grid: the grids of new counts and of the stock per cell, the check
 // of their total against the counted remain, and the size history of the posting.
 #include "platform/forms/grid_text.h"
+#include "stock_cash_reports/revision_posting.h"
 #include "stock_taking_fixture.h"
 
 namespace {
@@ -196,6 +197,11 @@ TEST_F(StockTakingSizesTest, AGridChangedWhileTheCountsWereTypedIsRefusedAndShow
     countCell(1, 1, "2");
     // Meanwhile a size is added to the item's grid: the cells typed stand for other sizes now.
     defineGrid("ДЕТСКАЯ", "R", {"34"}, {});
+    // Refused, the grid of the stock per cell goes on showing the cells as they were shown.
+    EXPECT_THROW(revision::PostCountedRemain(code, 2, w->DTPicker1->Value(), w->MSFlexGrid2, w->MSFСтарыеРазмеры),
+                 revision::SizeGridChanged);
+    EXPECT_EQ(forms_test::gridText(*w->MSFСтарыеРазмеры), " | 28 | 30 | 32\n110 | 2 | 0 | 0\n116 | 0 | 0 | 0");
+    EXPECT_EQ(journal().size(), 1);
     enter(w->MSFlexGrid2);
     EXPECT_EQ(messages.prompts(), QStringList{"Сетка размеров товара изменилась, пока вводились остатки. Запись не "
                                               "произведена: введите количество по размерам заново."});
@@ -214,6 +220,20 @@ TEST_F(StockTakingSizesTest, AGridChangedWhileTheCountsWereTypedIsRefusedAndShow
     enter(w->MSFlexGrid2);
     EXPECT_TRUE(messages.prompts().isEmpty());
     EXPECT_EQ(lastHistory(), (QStringList{"1,1:-2", "1,4:2"}));
+}
+
+TEST_F(StockTakingSizesTest, AnItemDeletedWhileItsCountsWereTypedIsRefusedWithAMessage)
+{
+    const int code = addSizedItem("КОСТЮМ", "R", "ДЕТСКАЯ", {{1, 1, 2}});
+    open();
+    pick("СКЛАД");
+    countByKeys("КОСТЮМ", "2");
+    countCell(1, 1, "2");
+    db().execute("DELETE FROM Товары WHERE Код = ?", {code});
+    enter(w->MSFlexGrid2);
+    EXPECT_EQ(messages.prompts(), QStringList{"Этого товара больше нет на складе. Остаток не записан."});
+    EXPECT_EQ(journal().size(), 1);
+    EXPECT_NE(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
 }
 
 TEST_F(StockTakingSizesTest, ASizesOnlyGridWritesItsHistoryInRowOne)

@@ -241,6 +241,12 @@ bool Form::event(QEvent* e)
     case QEvent::Hide:
         if (modalLoop_)
             modalLoop_->quit();
+        // A window kept in front of this one would be left with an owner the window manager no
+        // longer knows, and fall behind the frame: it goes back to its own owner.
+        if (!e->spontaneous())
+            for (Form* f : Registry::instance().loadedForms())
+                if (f != this && f->keptOver_ == this)
+                    f->keepInFrontOf(nullptr);
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
@@ -593,6 +594,35 @@ TEST_F(WindowStacking, TheCardKeptInFrontOfItsInvoiceStaysInFrontOnceTheInvoiceI
     expectAllInFrontOfTheFrame("after the invoice is closed", open);
     clickTheToolbarsEmptyPart();
     expectAllInFrontOfTheFrame("after the invoice is closed and the toolbar clicked", open);
+}
+
+TEST_F(WindowStacking, AWindowShownAsTheMainWindowComesUpStaysInFrontOfIt)
+{
+    // The login window of a stored login opens from the main window's own showing, before the
+    // window manager has the main window: as at the program's start.
+    frame->hide();
+    ASSERT_TRUE(waitFor([&] {
+        const auto s = x.stacking();
+        return std::find(s.begin(), s.end(), xcb_window_t(frame->internalWinId())) == s.end();
+    }));
+    struct OnShow : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && !login)
+                login = forms::Show<frmПароль>();
+            return false;
+        }
+        QPointer<QWidget> login;
+    } onShow;
+    frame->installEventFilter(&onShow);
+    frame->showMaximized();
+    frame->removeEventFilter(&onShow);
+    ASSERT_TRUE(onShow.login);
+    ASSERT_TRUE(waitUntilManaged(frame));
+    ASSERT_TRUE(waitUntilManaged(onShow.login));
+    expectAllInFrontOfTheFrame("as the main window comes up", {onShow.login});
+    clickTheToolbarsEmptyPart();
+    expectAllInFrontOfTheFrame("after a click on the toolbar's empty part", {onShow.login});
 }
 
 TEST_F(WindowStacking, AMessageBoxStaysInFrontAfterAClickOnTheToolbar)

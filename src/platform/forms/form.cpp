@@ -26,15 +26,45 @@ namespace {
 QPointer<QWidget> g_lastActive;
 ModalScript* g_modal = nullptr;
 
+void tellOwnerToWindowManager(QWindow* window, QWindow* owner);
+
 class FrameWatch : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::WindowActivate)
-            g_lastActive = qobject_cast<QWidget*>(o);
+        auto* widget = qobject_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+            if (widget)
+                g_lastActive = widget;
+            break;
+        case QEvent::Show:
+            // The frame's own window exists from now on; it is on the screen once exposed.
+            if (widget && widget->windowHandle()) {
+                widget->windowHandle()->removeEventFilter(this);
+                widget->windowHandle()->installEventFilter(this);
+                ownersToTell_ = true;
+            }
+            break;
+        case QEvent::Expose:
+            if (!widget && ownersToTell_ && static_cast<QWindow*>(o)->isExposed()) {
+                ownersToTell_ = false;
+                // A window shown while the frame was not yet managed (one opened as the frame
+                // comes up) names an owner the window manager did not know then: told again.
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    if (w->isVisible() && w->transientParent())
+                        tellOwnerToWindowManager(w, w->transientParent());
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+private:
+    bool ownersToTell_ = false;
 };
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/popup_menu.h"
 #include "shared/codes.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
@@ -123,6 +124,20 @@ public:
         e.type = atom("_NET_ACTIVE_WINDOW");
         e.data.data32[0] = 2; // from a pager
         e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        sync();
+    }
+    // The window closed as its title bar's close button closes it: asked of the window manager.
+    void close(xcb_window_t w)
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atom("_NET_CLOSE_WINDOW");
+        e.data.data32[0] = XCB_CURRENT_TIME;
+        e.data.data32[1] = 2; // from a pager
         xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
         sync();
@@ -407,6 +422,46 @@ protected:
         return std::nullopt;
     }
 
+    // The windows opened, and a line posted from the card as a user posts it: the invoice takes
+    // the focus, and the card is kept in front of it.
+    void postALineFromTheCard()
+    {
+        openWindows();
+        if (HasFatalFailure())
+            return;
+        // The scheme brought in front of the invoice and the card (as Alt+Tab brings it), then the
+        // card in front of it by a click on the part that the scheme leaves free.
+        ASSERT_TRUE(scheme->frameGeometry().intersects(inv->frameGeometry()));
+        x.activate(xcb_window_t(scheme->internalWinId()));
+        ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(scheme->internalWinId()); }))
+            << describeStacking();
+        waitUntilStill();
+        const std::optional<QPoint> onCard = uncoveredPointOf(card);
+        ASSERT_TRUE(onCard) << "the card is hidden\n" << describeStacking();
+        clickAndWaitUntilHeard(*onCard, QApplication::widgetAt(*onCard));
+        ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(card->internalWinId()); }))
+            << describeStacking();
+
+        // A line filled in and posted with the card's button, clicked.
+        card->Combo1->setText(QStringLiteral("ОБУВЬ"));
+        card->Combo1->Click.fire();
+        int row = -1;
+        for (int r = 1; r < card->MSFТовар->Rows(); ++r)
+            if (card->MSFТовар->TextMatrix(r, 1) == "Валенки")
+                row = r;
+        ASSERT_GT(row, 0);
+        support::clickCell(card->MSFТовар, row, 1);
+        support::type(card->Text3, QStringLiteral("100"));
+        support::type(card->Text4, QStringLiteral("150"));
+        support::type(card->Text8, QStringLiteral("1"));
+        ASSERT_TRUE(card->Command7->isEnabled());
+        waitUntilStill();
+        const QPoint post = card->Command7->mapToGlobal(card->Command7->rect().center());
+        ASSERT_EQ(QApplication::widgetAt(post), card->Command7) << describeStacking();
+        clickAndWaitUntilHeard(post, card->Command7);
+        ASSERT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    }
+
     XDisplay x;
     shell::MDIForm1* frame = nullptr;
     frmНакладные* inv = nullptr;
@@ -507,40 +562,9 @@ TEST_F(WindowStacking, OpeningADropDownHidesNoWindow)
 
 TEST_F(WindowStacking, TheInvoiceThatTakesTheFocusAfterAPostedLineIsNotCovered)
 {
-    openWindows();
+    postALineFromTheCard();
     if (HasFatalFailure())
         return;
-    // The scheme brought in front of the invoice and the card (as Alt+Tab brings it), then the
-    // card in front of it by a click on the part that the scheme leaves free.
-    ASSERT_TRUE(scheme->frameGeometry().intersects(inv->frameGeometry()));
-    x.activate(xcb_window_t(scheme->internalWinId()));
-    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(scheme->internalWinId()); }))
-        << describeStacking();
-    waitUntilStill();
-    const std::optional<QPoint> onCard = uncoveredPointOf(card);
-    ASSERT_TRUE(onCard) << "the card is hidden\n" << describeStacking();
-    clickAndWaitUntilHeard(*onCard, QApplication::widgetAt(*onCard));
-    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(card->internalWinId()); }))
-        << describeStacking();
-
-    // A line filled in and posted with the card's button, clicked.
-    card->Combo1->setText(QStringLiteral("ОБУВЬ"));
-    card->Combo1->Click.fire();
-    int row = -1;
-    for (int r = 1; r < card->MSFТовар->Rows(); ++r)
-        if (card->MSFТовар->TextMatrix(r, 1) == "Валенки")
-            row = r;
-    ASSERT_GT(row, 0);
-    support::clickCell(card->MSFТовар, row, 1);
-    support::type(card->Text3, QStringLiteral("100"));
-    support::type(card->Text4, QStringLiteral("150"));
-    support::type(card->Text8, QStringLiteral("1"));
-    ASSERT_TRUE(card->Command7->isEnabled());
-    waitUntilStill();
-    const QPoint post = card->Command7->mapToGlobal(card->Command7->rect().center());
-    ASSERT_EQ(QApplication::widgetAt(post), card->Command7) << describeStacking();
-    clickAndWaitUntilHeard(post, card->Command7);
-    ASSERT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
 
     // The invoice holds the focus and is in front; the card stays in front of it.
     expectFocusedWindowUncovered(inv);
@@ -553,6 +577,52 @@ TEST_F(WindowStacking, TheInvoiceThatTakesTheFocusAfterAPostedLineIsNotCovered)
     expectAllInFrontOfTheFrame("after the line is posted", open);
     clickTheToolbarsEmptyPart();
     expectAllInFrontOfTheFrame("after the line is posted and the toolbar clicked", open);
+}
+
+TEST_F(WindowStacking, TheCardKeptInFrontOfItsInvoiceStaysInFrontOnceTheInvoiceIsClosed)
+{
+    postALineFromTheCard();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(keptInFrontOf(xcb_window_t(card->internalWinId()), xcb_window_t(inv->internalWinId())));
+    // The invoice closed from its title bar; the card stays open.
+    QPointer<QWidget> invoice = inv;
+    x.close(xcb_window_t(inv->internalWinId()));
+    ASSERT_TRUE(waitFor([&] { return !invoice || !invoice->isVisible(); })) << describeStacking();
+    ASSERT_TRUE(card->isVisible());
+    open.erase(std::remove(open.begin(), open.end(), invoice), open.end());
+    expectAllInFrontOfTheFrame("after the invoice is closed", open);
+    clickTheToolbarsEmptyPart();
+    expectAllInFrontOfTheFrame("after the invoice is closed and the toolbar clicked", open);
+}
+
+TEST_F(WindowStacking, AWindowShownAsTheMainWindowComesUpStaysInFrontOfIt)
+{
+    // The login window of a stored login opens from the main window's own showing, before the
+    // window manager has the main window: as at the program's start.
+    frame->hide();
+    ASSERT_TRUE(waitFor([&] {
+        const auto s = x.stacking();
+        return std::find(s.begin(), s.end(), xcb_window_t(frame->internalWinId())) == s.end();
+    }));
+    struct OnShow : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && !login)
+                login = forms::Show<frmПароль>();
+            return false;
+        }
+        QPointer<QWidget> login;
+    } onShow;
+    frame->installEventFilter(&onShow);
+    frame->showMaximized();
+    frame->removeEventFilter(&onShow);
+    ASSERT_TRUE(onShow.login);
+    ASSERT_TRUE(waitUntilManaged(frame));
+    ASSERT_TRUE(waitUntilManaged(onShow.login));
+    expectAllInFrontOfTheFrame("as the main window comes up", {onShow.login});
+    clickTheToolbarsEmptyPart();
+    expectAllInFrontOfTheFrame("after a click on the toolbar's empty part", {onShow.login});
 }
 
 TEST_F(WindowStacking, AMessageBoxStaysInFrontAfterAClickOnTheToolbar)

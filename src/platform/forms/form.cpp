@@ -26,15 +26,45 @@ namespace {
 QPointer<QWidget> g_lastActive;
 ModalScript* g_modal = nullptr;
 
+void tellOwnerToWindowManager(QWindow* window, QWindow* owner);
+
 class FrameWatch : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::WindowActivate)
-            g_lastActive = qobject_cast<QWidget*>(o);
+        auto* widget = qobject_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+            if (widget)
+                g_lastActive = widget;
+            break;
+        case QEvent::Show:
+            // The frame's own window exists from now on; it is on the screen once exposed.
+            if (widget && widget->windowHandle()) {
+                widget->windowHandle()->removeEventFilter(this);
+                widget->windowHandle()->installEventFilter(this);
+                ownersToTell_ = true;
+            }
+            break;
+        case QEvent::Expose:
+            if (!widget && ownersToTell_ && static_cast<QWindow*>(o)->isExposed()) {
+                ownersToTell_ = false;
+                // A window shown while the frame was not yet managed (one opened as the frame
+                // comes up) names an owner the window manager did not know then: told again.
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    if (w->isVisible() && w->transientParent())
+                        tellOwnerToWindowManager(w, w->transientParent());
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+private:
+    bool ownersToTell_ = false;
 };
 } // namespace
 
@@ -241,6 +271,12 @@ bool Form::event(QEvent* e)
     case QEvent::Hide:
         if (modalLoop_)
             modalLoop_->quit();
+        // A window kept in front of this one would be left with an owner the window manager no
+        // longer knows, and fall behind the frame: it goes back to its own owner.
+        if (!e->spontaneous())
+            for (Form* f : Registry::instance().loadedForms())
+                if (f != this && f->keptOver_ == this)
+                    f->keepInFrontOf(nullptr);
         break;
     default:
         break;

@@ -46,6 +46,11 @@ private:
 
     void layCountingGrid();
     void FillRevisionGrid();
+    // The party's goods and their stored remains into the counting grid.
+    void fillCountingGrid(const QString& party);
+    // Stock changed in another window: the grid shows the remains as stored, keeping the counts
+    // typed, the cell the user is on and the item whose sizes are open.
+    void RefreshRevisionGrid();
     // The counting grid.
     bool lookUpCurrentItem(int row);
     void MSFlexGrid1_KeyDown(int& key);
@@ -72,4 +77,6 @@ private:
     // The counterparty types the party box lists.
     QStringList partyTypes_;
     int sizedRow_ = -1;
+    // A count of this window is being posted: its own grid keeps the remains it was filled with.
+    bool postingCount_ = false;
 };

@@ -833,6 +833,60 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     all();
 }
 
+// The stock-taking list beside the invoice: a sale, a new item and a deleted line show in its
+// "Старый остаток" as stored, while the counts typed and entered, the cell and the warehouse stay.
+TEST_F(ItemOnScreen, TheStockTakingListShowsTheStockAsStoredAndKeepsWhatIsTyped)
+{
+    bootsInvoice();
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    auto oldRemain = [&](const QString& item) {
+        const int row = countRowOf(st, item);
+        return row > 0 ? st->MSFlexGrid1->TextMatrix(row, 3) : QStringLiteral("-");
+    };
+    auto counted = [&](const QString& item) {
+        const int row = countRowOf(st, item);
+        return row > 0 ? st->MSFlexGrid1->TextMatrix(row, 2) : QStringLiteral("-");
+    };
+    ASSERT_EQ(oldRemain("Валенки"), "5");
+    countRemain(st, "Унты", "2");
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    ASSERT_EQ(oldRemain("Унты"), "3");
+    // Валенки's count typed, not entered yet.
+    clickCell(st->MSFlexGrid1, countRowOf(st, "Валенки"), 2);
+    QTest::keyClicks(st->MSFlexGrid1, "3");
+
+    sale("Валенки", "1");
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+    EXPECT_EQ(oldRemain("Унты"), "2");
+    EXPECT_EQ(counted("Валенки"), "3");
+    EXPECT_EQ(counted("Унты"), "2");
+    EXPECT_EQ(st->Combo1->Text(), "СКЛАД");
+
+    // A new item in the counted warehouse gets its row; the others keep theirs.
+    purchase("Бурки", "6", "20", "25");
+    EXPECT_EQ(oldRemain("Бурки"), "6");
+    EXPECT_EQ(counted("Валенки"), "3");
+    EXPECT_EQ(counted("Унты"), "2");
+    // Stock of another warehouse changes nothing here.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Пимы", "7", "5", "6");
+    EXPECT_EQ(oldRemain("Пимы"), "-");
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+
+    // The count typed goes on where it was and is entered against the stock as stored.
+    ASSERT_EQ(st->MSFlexGrid1->Row(), countRowOf(st, "Валенки"));
+    ASSERT_EQ(st->MSFlexGrid1->Col(), 2);
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(scalar("SELECT Кво FROM Отчет WHERE Откого = 'Списание' AND Наименование = 'Валенки'"), 1);
+    // The window's own count leaves the remain shown as it was read.
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+    EXPECT_EQ(counted("Валенки"), "3");
+}
+
 TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLookedAt)
 {
     purchase("Валенки", "5", "10", "14");

@@ -887,6 +887,60 @@ TEST_F(ItemOnScreen, TheStockTakingListShowsTheStockAsStoredAndKeepsWhatIsTyped)
     EXPECT_EQ(counted("Валенки"), "3");
 }
 
+// A supplier added from the invoice loads the invoice window afresh: the open card goes on with
+// it, its caption and list follow the invoice shown, and its line goes into that invoice.
+TEST_F(ItemOnScreen, TheCardGoesOnWithTheInvoiceWindowLoadedAfreshForANewSupplier)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+
+    click(inv->Command3);
+    frmКонтрагенты* parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_NE(parties, nullptr);
+    parties->Command5->Press();
+    parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Combo2->setText("ПОСТАВЩИК 2");
+    parties->Command1->Press();
+    ASSERT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    messages.clear();
+    forms::loadedForm<frmКонтрагенты>()->Command4->Press();
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    choose(inv->Combo1, "ПОСТАВЩИК 2");
+    choose(inv->Combo2, "СКЛАД");
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=5"});
+
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "2");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 7);
+    const db::Recordset line = db().query("SELECT Откого, Кому, Номер FROM Отчет ORDER BY Код DESC LIMIT 1");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toString() + ">" + line[1].toString(), "ПОСТАВЩИК 2>СКЛАД");
+    EXPECT_TRUE(inv->Label1->Caption().contains("№ " + QString::number(line[2].toInt64()) + " "))
+        << inv->Label1->Caption().toStdString();
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=7"});
+
+    // Closed, the invoice takes no line, and the card says why.
+    forms::Unload<frmНакладные>();
+    inv = nullptr;
+    type(card->Text8, "1");
+    const QStringList before = stored();
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts().front().startsWith("Строка не записана: накладная")) << messages.prompts().front().toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLookedAt)
 {
     purchase("Валенки", "5", "10", "14");

@@ -128,7 +128,7 @@ TEST_F(WindowContext, ASupplierChangedInTheCatalogueLeavesTheOpenInvoiceItsNumbe
     EXPECT_EQ(headlineNumber(), QString::number(second));
 }
 
-TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsNothing)
+TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsIntoTheInvoiceShownNow)
 {
     purchase("Валенки", "5", "10", "14");
     const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
@@ -148,17 +148,21 @@ TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsNothing)
     EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
     messages.clear();
     forms::loadedForm<frmКонтрагенты>()->Command4->Press();
-    ASSERT_NE(forms::loadedForm<frmНакладные>(), nullptr);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
 
+    // The card goes on with the invoice window loaded afresh, to the parties chosen there.
+    choose(inv->Combo1, "АРТЕЛЬ");
+    choose(inv->Combo2, "СКЛАД");
     chooseOnCard(card->Combo1, "ОБУВЬ");
     clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
     type(card->Text8, "2");
     click(card->Command7);
-    EXPECT_EQ(messages.prompts(), QStringList{"Строка не записана: накладная, для которой открыта карточка, закрыта. "
-                                              "Откройте накладную и добавьте строку заново."});
-    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal + 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Откого = 'АРТЕЛЬ' AND Кому = 'СКЛАД'"), 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM Товары"), stockRows);
-    EXPECT_EQ(scalar("SELECT count(*) FROM Касса"), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 7);
 }
 
 TEST_F(WindowContext, ATypedPartyActsAsChosenWhenListedAndIsRefusedOtherwise)

@@ -408,15 +408,20 @@ TEST_F(DayAcrossTheWindows, EachWindowWritesToWhatItShows)
     EXPECT_EQ(db().scalar("SELECT Факс FROM Контрагенты WHERE Наименование = 'ТОРГОВЕЦ'").toString(), "77-77");
     forms::loadedForm<frmКонтрагенты>()->Command4->Press();
 
-    // The card whose invoice was reloaded meanwhile posts nothing.
+    // The card whose invoice window was reloaded meanwhile goes on with the invoice shown now.
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
     const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
     chooseOnCard(card->Combo1, "ОБУВЬ");
     clickCell(card->MSFТовар, rowOf(card, "Унты"), 1);
     type(card->Text8, "1");
     click(card->Command7);
-    EXPECT_EQ(messages.prompts().size(), 1);
+    EXPECT_EQ(messages.prompts(), QStringList{});
     messages.clear();
-    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal + 1);
+    EXPECT_EQ(db().scalar("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1").toString(),
+              inv->Combo1->Text() + ">" + inv->Combo2->Text());
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: " + inv->Combo2->Text());
 
     // The stock report for each warehouse, each exported under its own title.
     frmОтчет* report = this->report("Остатки", "СКЛАД");

@@ -20,6 +20,7 @@
 #include "stock_cash_reports/revision_periods.h"
 #include "stock_cash_reports/revision_posting.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -358,7 +359,30 @@ void frmОстатки::RefreshRevisionGrid()
     // The sizes open belong to an item no longer listed.
     if (sizedRow_ < 0)
         hideSizeGrids();
+    else if (Frame2->isVisible())
+        refreshOldSizes();
     Shared.LoopCounter = counter;
+}
+
+void frmОстатки::refreshOldSizes()
+{
+    // Told in the middle of another window's work: what it keeps in the shared variables stays.
+    const KeepGoodsVariables goods;
+    const revision::RevisionModeScope mode;
+    const QString warehouse = Shared.CurrentWarehouse;
+    const QPointer<QWidget> control = Shared.CurrentControl;
+    const int recordNo = Shared.RecordNo, height = Shared.SizeGridHeight, width = Shared.SizeGridWidth;
+    sizedItem_.install();
+    holdCountedParty();
+    Shared.CurrentControl = MSFСтарыеРазмеры;
+    BuildSizeGrid();
+    Shared.CurrentControl = MSFСтарыеРазмеры;
+    ComputeSizeGridStock();
+    Shared.CurrentWarehouse = warehouse;
+    Shared.CurrentControl = control;
+    Shared.RecordNo = recordNo;
+    Shared.SizeGridHeight = height;
+    Shared.SizeGridWidth = width;
 }
 
 // --- revision periods ----------------------------------------------------------------------------
@@ -565,6 +589,7 @@ void frmОстатки::ShowRevisionSizeGrids()
     const revision::RevisionModeScope mode;
     // What was typed into an earlier grid belongs to no cell of this one.
     Shared.SizeCellText.clear();
+    sizedItem_ = GoodsVariables::fromShared();
 
     MSFlexGrid2->show();
     Shared.CurrentControl = MSFlexGrid2;

@@ -651,6 +651,8 @@ struct FollowCase {
     const char* to;
     bool toSide;  // the invoice's party that holds the stock is its КОМУ
     const char* caption;
+    const char* posted;  // the parties of the line posted after the move
+    const char* name;
 };
 
 void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.mode; }
@@ -689,8 +691,7 @@ TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
     EXPECT_EQ(messages.prompts(), QStringList{});
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
     EXPECT_EQ(stock("Валенки", "МАГАЗИН"), c.toSide ? 4 : 2);
-    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"),
-              c.toSide ? "ПОСТАВЩИК>МАГАЗИН" : "МАГАЗИН>ПОКУПАТЕЛЬ");
+    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"), QString::fromUtf8(c.posted));
     EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
     EXPECT_EQ(listed(card), storedList("ОБУВЬ", "МАГАЗИН"));
     EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
@@ -698,9 +699,14 @@ TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CardFollowsItsInvoice,
-    ::testing::Values(FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1"},
-                      FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1"}),
-    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.toSide ? "Purchase" : "Sale"); });
+    ::testing::Values(
+        FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1", "ПОСТАВЩИК>МАГАЗИН", "Purchase"},
+        FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1", "МАГАЗИН>ПОКУПАТЕЛЬ", "Sale"},
+        FollowCase{"Возврат покупателя", "ПОКУПАТЕЛЬ", "СКЛАД", true, "Режим = Возврат покупателя на склад: %1",
+                   "ПОКУПАТЕЛЬ>МАГАЗИН", "ReturnFromBuyer"},
+        FollowCase{"Возврат поставщику", "СКЛАД", "ПОСТАВЩИК", false, "Режим = Возврат поставщику со склада: %1",
+                   "МАГАЗИН>ПОСТАВЩИК", "ReturnToSupplier"}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ItemOnScreen, TheCardListsTheStockAfterALineIsDeletedInTheInvoiceAndKeepsWhatIsTyped)
 {

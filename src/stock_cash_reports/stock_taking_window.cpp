@@ -359,7 +359,7 @@ void frmОстатки::RefreshRevisionGrid()
     // The sizes open belong to an item no longer listed.
     if (sizedRow_ < 0)
         hideSizeGrids();
-    else if (Frame2->isVisible())
+    else if (!Frame2->isHidden())
         refreshOldSizes();
     Shared.LoopCounter = counter;
 }

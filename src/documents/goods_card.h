@@ -102,7 +102,8 @@ public:
     // The supplier of the picked item as the supplier box first showed it.
     QString OldSupplier;
     // The operation and section the card was opened for, and the invoice window it posts lines to: another
-    // window may change the shared mode, and a reloaded invoice window shows another invoice.
+    // window may change the shared mode; an invoice window loaded afresh for the same operation is
+    // taken over (InvoiceOfCard).
     QString CardMode;
     QString CardSection;
     // The warehouse whose goods the card lists: the invoice's at load, or the one chosen for the

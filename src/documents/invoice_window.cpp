@@ -39,11 +39,11 @@ constexpr OleColor kHelpButtonBack = 0x00FFFFC0;
 
 void notYetAvailable() { MsgBox(kNotYetAvailable, vbInformation); }
 
-// An open goods card that posts into this window's invoice follows it to the parties shown now.
-void cardFollows(const frmНакладные* window)
+// An open goods card that posts into this window's invoice follows it to the parties shown now;
+// one left by a window unloaded since goes on with this one when it serves the card's operation.
+void cardFollows(const frmНакладные*)
 {
-    frmИнфтов* card = loadedForm<frmИнфтов>();
-    if (card && card->InvoiceWindow == window)
+    if (frmИнфтов* card = loadedForm<frmИнфтов>())
         card->FollowInvoice();
 }
 
@@ -363,6 +363,8 @@ void frmНакладные::Form_Load()
     Shared.CurrentControl = Combo3;
     FillPriceNameCombo();
     setStatusText(QString());
+    // A card left open by a window unloaded since goes on with this one.
+    cardFollows(this);
 }
 
 void frmНакладные::Form_Activate()
@@ -447,6 +449,7 @@ void frmНакладные::TakeShownInvoice()
     // Openers put the invoice's date into the picker from code, which runs no handler.
     shown_.DocumentDate = DTPicker1->Value();
     HoldShownNumber(this, shown_.DocumentNumber);
+    cardFollows(this);
 }
 
 void frmНакладные::ActOnShownInvoice()

@@ -70,10 +70,15 @@ frmНакладные* invoiceToPostTo(frmИнфтов& card)
 {
     frmНакладные* window = InvoiceOfCard(card);
     if (!window) {
-        // Closed or loaded afresh since (a counterparty was added): it shows another invoice.
-        MsgBox(QStringLiteral("Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
-                              "накладную и добавьте строку заново."),
-               vbCritical);
+        if (const frmНакладные* loaded = forms::loadedForm<frmНакладные>())
+            MsgBox(QStringLiteral("Строка не записана: окно накладных открыто для операции \"%1\", а карточка - для "
+                                  "операции \"%2\". Откройте карточку из накладной заново.")
+                       .arg(loaded->ShownInvoice().operation.OperationMode, card.CardMode),
+                   vbCritical);
+        else
+            MsgBox(QStringLiteral("Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
+                                  "накладную и добавьте строку заново."),
+                   vbCritical);
         return nullptr;
     }
     if (!isInvoiceMode(window->ShownInvoice().operation.OperationMode)) {
@@ -177,10 +182,18 @@ void refreshCardAndInvoice(frmИнфтов& card)
 
 } // namespace
 
-frmНакладные* InvoiceOfCard(const frmИнфтов& card)
+frmНакладные* InvoiceOfCard(frmИнфтов& card)
 {
-    auto* window = dynamic_cast<frmНакладные*>(card.InvoiceWindow.data());
-    return window && window == forms::loadedForm<frmНакладные>() ? window : nullptr;
+    frmНакладные* loaded = forms::loadedForm<frmНакладные>();
+    if (!loaded)
+        return nullptr;
+    if (card.InvoiceWindow == loaded)
+        return loaded;
+    // Loaded afresh: the window the user sees now, when it serves the card's operation.
+    if (card.CardMode.isEmpty() || loaded->ShownInvoice().operation.OperationMode != card.CardMode)
+        return nullptr;
+    card.InvoiceWindow = loaded;
+    return loaded;
 }
 
 void SaveSellingPrice(frmИнфтов& card)

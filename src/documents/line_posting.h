@@ -5,9 +5,11 @@
 class frmИнфтов;
 class frmНакладные;
 
-// The invoice window the card was opened from, while it is still the one loaded; nullptr once it
-// was closed or loaded afresh (it then shows another invoice).
-frmНакладные* InvoiceOfCard(const frmИнфтов& card);
+// The invoice window the card posts to: the one it was opened from while that is loaded, else the
+// invoice window loaded afresh since (a counterparty added, an invoice opened) when it shows an
+// invoice of the card's operation, which the card then goes on with. nullptr while no invoice
+// window is loaded or the one loaded serves another operation.
+frmНакладные* InvoiceOfCard(frmИнфтов& card);
 
 // Checks the card, posts the line in one transaction and refreshes the card and the invoice.
 void PostLineFromGoodsCard(frmИнфтов& card);

@@ -13,14 +13,19 @@
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
+#include "shared/stock_notices.h"
 #include "shell/navigation.h"
 #include "shell/pictures.h"
 #include "shell/text_fit.h"
 #include "stock_cash_reports/revision_periods.h"
 #include "stock_cash_reports/revision_posting.h"
 
+#include <QPointer>
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 using namespace forms;
 
@@ -148,6 +153,7 @@ frmОстатки::frmОстатки()
     MSFlexGrid2->RowColChange += [this] { MSFlexGrid2_RowColChange(); };
     MSFlexGrid2->LeaveCell += [this] { MSFlexGrid2_LeaveCell(); };
     party_names::Watch(this, [this](const party_names::Change& change) { followParty(change); });
+    stock_notices::Watch(this, [this] { RefreshRevisionGrid(); });
 }
 
 void frmОстатки::Form_Load()
@@ -202,7 +208,12 @@ void frmОстатки::Form_Load()
     setStatusText(QString());
 }
 
-void frmОстатки::Form_Activate() { DTPicker1->setValue(QDate::currentDate()); }
+void frmОстатки::Form_Activate()
+{
+    DTPicker1->setValue(QDate::currentDate());
+    // Back here: the stock may have changed in the windows used meanwhile.
+    RefreshRevisionGrid();
+}
 
 void frmОстатки::Form_Unload()
 {
@@ -243,6 +254,11 @@ void frmОстатки::FillRevisionGrid()
     // Open size grids belong to a row of the list being replaced.
     hideSizeGrids();
     sizedRow_ = -1;
+    fillCountingGrid(Shared.CurrentWarehouse);
+}
+
+void frmОстатки::fillCountingGrid(const QString& party)
+{
     FillingGrid = true;
     FlexGrid* g = MSFlexGrid1;
     g->setRedraw(false);
@@ -254,7 +270,7 @@ void frmОстатки::FillRevisionGrid()
         QStringLiteral("SELECT g.\"Ключ\", g.\"Наименование\", t.\"Код\", t.\"Наименование\", t.\"Кво\" "
                        "FROM \"Группа\" g LEFT JOIN \"Товары\" t ON t.\"Группа\" = g.\"Наименование\" "
                        "AND t.\"Склад\" = ? ORDER BY g.\"Ключ\", t.\"Наименование\", t.\"Код\""),
-        {Shared.CurrentWarehouse});
+        {party});
     const auto& recs = rs.rows();
     auto startsGroup = [&](std::size_t i) { return i == 0 || recs[i][0] != recs[i - 1][0]; };
 
@@ -288,6 +304,85 @@ void frmОстатки::FillRevisionGrid()
     g->setRedraw(true);
     Shared.LoopCounter = row;
     FillingGrid = false;
+}
+
+void frmОстатки::RefreshRevisionGrid()
+{
+    // The window's own count leaves the remains shown as they were read, until the party is picked
+    // again.
+    if (countedParty_.isEmpty() || FillingGrid || postingCount_)
+        return;
+    FlexGrid* g = MSFlexGrid1;
+    // What the user has on the grid, by stock row: the count typed and its marks.
+    struct Typed {
+        QString text;
+        OleColor back, fore;
+    };
+    std::map<QString, Typed> typed;
+    auto codeAt = [g](int row) { return row >= 1 && row < g->Rows() ? g->TextMatrix(row, 0).trimmed() : QString(); };
+    for (int r = 1; r < g->Rows(); ++r)
+        if (!codeAt(r).isEmpty())
+            typed[codeAt(r)] = {g->TextMatrix(r, kNewRemainCol), g->CellBackColorAt(r, kNewRemainCol),
+                                g->CellForeColorAt(r, kNewRemainCol)};
+    const QString currentCode = codeAt(g->Row()), currentName = g->TextMatrix(g->Row(), 1);
+    const int currentRow = g->Row(), col = g->Col(), top = g->TopRow();
+    const QString sizedCode = codeAt(sizedRow_);
+    const int counter = Shared.LoopCounter;
+
+    fillCountingGrid(countedParty_);
+
+    FillingGrid = true;
+    int newCurrent = -1;
+    sizedRow_ = -1;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QString code = codeAt(r);
+        if (const auto it = typed.find(code); !code.isEmpty() && it != typed.end()) {
+            g->setTextMatrix(r, kNewRemainCol, it->second.text);
+            g->setCellBackColorAt(r, kNewRemainCol, it->second.back);
+            g->setCellForeColorAt(r, kNewRemainCol, it->second.fore);
+        }
+        if (!sizedCode.isEmpty() && code == sizedCode)
+            sizedRow_ = r;
+        // A group heading has no code: it is found by its name.
+        if (newCurrent < 0 && (currentCode.isEmpty() ? code.isEmpty() && g->TextMatrix(r, 1) == currentName
+                                                     : code == currentCode))
+            newCurrent = r;
+    }
+    if (newCurrent < 0)
+        newCurrent = std::min(currentRow, g->Rows() - 1);
+    if (newCurrent >= g->FixedRows())
+        g->setRow(newCurrent);
+    if (col < g->Cols())
+        g->setCol(col);
+    g->setTopRow(std::clamp(top, g->FixedRows(), g->Rows() - 1));
+    FillingGrid = false;
+    // The sizes open belong to an item no longer listed.
+    if (sizedRow_ < 0)
+        hideSizeGrids();
+    else if (!Frame2->isHidden())
+        refreshOldSizes();
+    Shared.LoopCounter = counter;
+}
+
+void frmОстатки::refreshOldSizes()
+{
+    // Told in the middle of another window's work: what it keeps in the shared variables stays.
+    const KeepGoodsVariables goods;
+    const revision::RevisionModeScope mode;
+    const QString warehouse = Shared.CurrentWarehouse;
+    const QPointer<QWidget> control = Shared.CurrentControl;
+    const int recordNo = Shared.RecordNo, height = Shared.SizeGridHeight, width = Shared.SizeGridWidth;
+    sizedItem_.install();
+    holdCountedParty();
+    Shared.CurrentControl = MSFСтарыеРазмеры;
+    BuildSizeGrid();
+    Shared.CurrentControl = MSFСтарыеРазмеры;
+    ComputeSizeGridStock();
+    Shared.CurrentWarehouse = warehouse;
+    Shared.CurrentControl = control;
+    Shared.RecordNo = recordNo;
+    Shared.SizeGridHeight = height;
+    Shared.SizeGridWidth = width;
 }
 
 // --- revision periods ----------------------------------------------------------------------------
@@ -391,6 +486,7 @@ void frmОстатки::MSFlexGrid1_KeyDown(int& key)
         Shared.RevisionCellText.clear();
         return;
     }
+    QScopedValueRollback<bool> own(postingCount_, true);
     const std::optional<int> difference = revision::PostCountedRemain(
         g->TextMatrix(row, 0).trimmed().toLongLong(), EnteredRemain, DTPicker1->Value());
     if (!difference) {
@@ -501,6 +597,7 @@ void frmОстатки::ShowRevisionSizeGrids()
     const revision::RevisionModeScope mode;
     // What was typed into an earlier grid belongs to no cell of this one.
     Shared.SizeCellText.clear();
+    sizedItem_ = GoodsVariables::fromShared();
 
     MSFlexGrid2->show();
     Shared.CurrentControl = MSFlexGrid2;
@@ -583,6 +680,7 @@ void frmОстатки::MSFlexGrid2_KeyDown(int& key)
     holdCountedParty();
     std::optional<int> difference;
     try {
+        QScopedValueRollback<bool> own(postingCount_, true);
         difference = revision::PostCountedRemain(MSFlexGrid1->TextMatrix(sizedRow_, 0).trimmed().toLongLong(),
                                                  EnteredRemain, DTPicker1->Value(), MSFlexGrid2, MSFСтарыеРазмеры);
     } catch (const revision::SizeGridChanged& e) {

@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
+#include "shared/operation_context.h"
 #include "shared/party_names.h"
 
 class frmОстатки : public forms::Form {
@@ -46,6 +47,11 @@ private:
 
     void layCountingGrid();
     void FillRevisionGrid();
+    // The party's goods and their stored remains into the counting grid.
+    void fillCountingGrid(const QString& party);
+    // Stock changed in another window: the grid shows the remains as stored, keeping the counts
+    // typed, the cell the user is on and the item whose sizes are open.
+    void RefreshRevisionGrid();
     // The counting grid.
     bool lookUpCurrentItem(int row);
     void MSFlexGrid1_KeyDown(int& key);
@@ -73,4 +79,10 @@ private:
     // The counterparty types the party box lists.
     QStringList partyTypes_;
     int sizedRow_ = -1;
+    // The item whose size grids are open, as it was looked up for them.
+    GoodsVariables sizedItem_;
+    // "Старые остатки" of that item: its stock per cell as stored.
+    void refreshOldSizes();
+    // A count of this window is being posted: its own grid keeps the remains it was filled with.
+    bool postingCount_ = false;
 };

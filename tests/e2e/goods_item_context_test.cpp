@@ -651,6 +651,8 @@ struct FollowCase {
     const char* to;
     bool toSide;  // the invoice's party that holds the stock is its КОМУ
     const char* caption;
+    const char* posted;  // the parties of the line posted after the move
+    const char* name;
 };
 
 void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.mode; }
@@ -689,8 +691,7 @@ TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
     EXPECT_EQ(messages.prompts(), QStringList{});
     EXPECT_EQ(stock("Валенки", "СКЛАД"), 2);
     EXPECT_EQ(stock("Валенки", "МАГАЗИН"), c.toSide ? 4 : 2);
-    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"),
-              c.toSide ? "ПОСТАВЩИК>МАГАЗИН" : "МАГАЗИН>ПОКУПАТЕЛЬ");
+    EXPECT_EQ(text("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1"), QString::fromUtf8(c.posted));
     EXPECT_EQ(card->Caption(), QString::fromUtf8(c.caption).arg("МАГАЗИН"));
     EXPECT_EQ(listed(card), storedList("ОБУВЬ", "МАГАЗИН"));
     EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
@@ -698,9 +699,14 @@ TEST_P(CardFollowsItsInvoice, ToTheWarehouseItsLineGoesTo)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CardFollowsItsInvoice,
-    ::testing::Values(FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1"},
-                      FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1"}),
-    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.toSide ? "Purchase" : "Sale"); });
+    ::testing::Values(
+        FollowCase{"Закупка", "ПОСТАВЩИК", "СКЛАД", true, "Режим = Закупка на склад: %1", "ПОСТАВЩИК>МАГАЗИН", "Purchase"},
+        FollowCase{"Продажа", "СКЛАД", "ПОКУПАТЕЛЬ", false, "Режим = Продажа со склада: %1", "МАГАЗИН>ПОКУПАТЕЛЬ", "Sale"},
+        FollowCase{"Возврат покупателя", "ПОКУПАТЕЛЬ", "СКЛАД", true, "Режим = Возврат покупателя на склад: %1",
+                   "ПОКУПАТЕЛЬ>МАГАЗИН", "ReturnFromBuyer"},
+        FollowCase{"Возврат поставщику", "СКЛАД", "ПОСТАВЩИК", false, "Режим = Возврат поставщику со склада: %1",
+                   "МАГАЗИН>ПОСТАВЩИК", "ReturnToSupplier"}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ItemOnScreen, TheCardListsTheStockAfterALineIsDeletedInTheInvoiceAndKeepsWhatIsTyped)
 {
@@ -831,6 +837,114 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     messages.clear();
     EXPECT_EQ(count("Отчет"), lines - 1);
     all();
+}
+
+// The stock-taking list beside the invoice: a sale, a new item and a deleted line show in its
+// "Старый остаток" as stored, while the counts typed and entered, the cell and the warehouse stay.
+TEST_F(ItemOnScreen, TheStockTakingListShowsTheStockAsStoredAndKeepsWhatIsTyped)
+{
+    bootsInvoice();
+    frmОстатки* st = stockTaking();
+    ASSERT_NE(st, nullptr);
+    auto oldRemain = [&](const QString& item) {
+        const int row = countRowOf(st, item);
+        return row > 0 ? st->MSFlexGrid1->TextMatrix(row, 3) : QStringLiteral("-");
+    };
+    auto counted = [&](const QString& item) {
+        const int row = countRowOf(st, item);
+        return row > 0 ? st->MSFlexGrid1->TextMatrix(row, 2) : QStringLiteral("-");
+    };
+    ASSERT_EQ(oldRemain("Валенки"), "5");
+    countRemain(st, "Унты", "2");
+    ASSERT_EQ(messages.prompts(), QStringList{});
+    ASSERT_EQ(oldRemain("Унты"), "3");
+    // Валенки's count typed, not entered yet.
+    clickCell(st->MSFlexGrid1, countRowOf(st, "Валенки"), 2);
+    QTest::keyClicks(st->MSFlexGrid1, "3");
+
+    sale("Валенки", "1");
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+    EXPECT_EQ(oldRemain("Унты"), "2");
+    EXPECT_EQ(counted("Валенки"), "3");
+    EXPECT_EQ(counted("Унты"), "2");
+    EXPECT_EQ(st->Combo1->Text(), "СКЛАД");
+
+    // A new item in the counted warehouse gets its row; the others keep theirs.
+    purchase("Бурки", "6", "20", "25");
+    EXPECT_EQ(oldRemain("Бурки"), "6");
+    EXPECT_EQ(counted("Валенки"), "3");
+    EXPECT_EQ(counted("Унты"), "2");
+    // Stock of another warehouse changes nothing here.
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    postOnCard(invoiceMenu(1, "mnuДобавить"), "Пимы", "7", "5", "6");
+    EXPECT_EQ(oldRemain("Пимы"), "-");
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+
+    // The count typed goes on where it was and is entered against the stock as stored.
+    ASSERT_EQ(st->MSFlexGrid1->Row(), countRowOf(st, "Валенки"));
+    ASSERT_EQ(st->MSFlexGrid1->Col(), 2);
+    QTest::keyClick(st->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 3);
+    EXPECT_EQ(scalar("SELECT Кво FROM Отчет WHERE Откого = 'Списание' AND Наименование = 'Валенки'"), 1);
+    // The window's own count leaves the remain shown as it was read.
+    EXPECT_EQ(oldRemain("Валенки"), "4");
+    EXPECT_EQ(counted("Валенки"), "3");
+}
+
+// A supplier added from the invoice loads the invoice window afresh: the open card goes on with
+// it, its caption and list follow the invoice shown, and its line goes into that invoice.
+TEST_F(ItemOnScreen, TheCardGoesOnWithTheInvoiceWindowLoadedAfreshForANewSupplier)
+{
+    purchase("Валенки", "5", "10", "14");
+    toolbarItem("Закупка");
+    choose(inv->Combo2, "МАГАЗИН");
+    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    ASSERT_NE(card, nullptr);
+    chooseOnCard(card->Combo1, "ОБУВЬ");
+
+    click(inv->Command3);
+    frmКонтрагенты* parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_NE(parties, nullptr);
+    parties->Command5->Press();
+    parties = forms::loadedForm<frmКонтрагенты>();
+    parties->Combo2->setText("ПОСТАВЩИК 2");
+    parties->Command1->Press();
+    ASSERT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
+    messages.clear();
+    forms::loadedForm<frmКонтрагенты>()->Command4->Press();
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    choose(inv->Combo1, "ПОСТАВЩИК 2");
+    choose(inv->Combo2, "СКЛАД");
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=5"});
+
+    clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
+    type(card->Text8, "2");
+    click(card->Command7);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 7);
+    const db::Recordset line = db().query("SELECT Откого, Кому, Номер FROM Отчет ORDER BY Код DESC LIMIT 1");
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line[0].toString() + ">" + line[1].toString(), "ПОСТАВЩИК 2>СКЛАД");
+    EXPECT_TRUE(inv->Label1->Caption().contains("№ " + QString::number(line[2].toInt64()) + " "))
+        << inv->Label1->Caption().toStdString();
+    EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 2), "Валенки");
+    EXPECT_EQ(inv->MSFНакладная->Rows(), 3);
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: СКЛАД");
+    EXPECT_EQ(listed(card), QStringList{"Валенки=7"});
+
+    // Closed, the invoice takes no line, and the card says why.
+    forms::Unload<frmНакладные>();
+    inv = nullptr;
+    type(card->Text8, "1");
+    const QStringList before = stored();
+    click(card->Command7);
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.prompts().front().startsWith("Строка не записана: накладная")) << messages.prompts().front().toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLookedAt)

@@ -370,15 +370,17 @@ TEST_F(PartyNames, OpenWindowsOverACaseChangeAndOverARenameAndADeleteFromTheInvo
     const QStringList renamed = names();
     EXPECT_TRUE(renamed.filter("Склад ").filter(QRegularExpression("^(Отчет|Товары)")).isEmpty())
         << renamed.join('\n').toStdString();
-    const QString closed = "Строка не записана: накладная, для которой открыта карточка, закрыта. Откройте "
-                           "накладную и добавьте строку заново.";
+    // The card goes on with the invoice window loaded afresh: it names the warehouse shown there
+    // and lists that warehouse's goods; nothing is written.
     auto postOnOldCard = [&] {
         messages.clear();
+        inv = forms::loadedForm<frmНакладные>();
+        ASSERT_NE(inv, nullptr);
+        EXPECT_EQ(inv->Combo2->Text(), "МАГАЗИН");
+        EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: МАГАЗИН");
         chooseOnCard(card->Combo1, "ОБУВЬ");
-        clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
-        type(card->Text8, "1");
-        click(card->Command7);
-        EXPECT_EQ(messages.prompts(), QStringList{closed});
+        EXPECT_EQ(rowOf(card, "Валенки"), -1);
+        EXPECT_EQ(messages.prompts(), QStringList{});
     };
     postOnOldCard();
     EXPECT_EQ(names(), renamed);

@@ -128,7 +128,7 @@ TEST_F(WindowContext, ASupplierChangedInTheCatalogueLeavesTheOpenInvoiceItsNumbe
     EXPECT_EQ(headlineNumber(), QString::number(second));
 }
 
-TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsNothing)
+TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsIntoTheInvoiceShownNow)
 {
     purchase("Валенки", "5", "10", "14");
     const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
@@ -148,17 +148,21 @@ TEST_F(WindowContext, ACardLeftOpenWhileACounterpartyWasAddedPostsNothing)
     EXPECT_EQ(messages.prompts(), QStringList{"Запись произведена! "});
     messages.clear();
     forms::loadedForm<frmКонтрагенты>()->Command4->Press();
-    ASSERT_NE(forms::loadedForm<frmНакладные>(), nullptr);
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
 
+    // The card goes on with the invoice window loaded afresh, to the parties chosen there.
+    choose(inv->Combo1, "АРТЕЛЬ");
+    choose(inv->Combo2, "СКЛАД");
     chooseOnCard(card->Combo1, "ОБУВЬ");
     clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
     type(card->Text8, "2");
     click(card->Command7);
-    EXPECT_EQ(messages.prompts(), QStringList{"Строка не записана: накладная, для которой открыта карточка, закрыта. "
-                                              "Откройте накладную и добавьте строку заново."});
-    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal + 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Откого = 'АРТЕЛЬ' AND Кому = 'СКЛАД'"), 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM Товары"), stockRows);
-    EXPECT_EQ(scalar("SELECT count(*) FROM Касса"), 1);
+    EXPECT_EQ(stock("Валенки", "СКЛАД"), 7);
 }
 
 TEST_F(WindowContext, ATypedPartyActsAsChosenWhenListedAndIsRefusedOtherwise)
@@ -404,15 +408,20 @@ TEST_F(DayAcrossTheWindows, EachWindowWritesToWhatItShows)
     EXPECT_EQ(db().scalar("SELECT Факс FROM Контрагенты WHERE Наименование = 'ТОРГОВЕЦ'").toString(), "77-77");
     forms::loadedForm<frmКонтрагенты>()->Command4->Press();
 
-    // The card whose invoice was reloaded meanwhile posts nothing.
+    // The card whose invoice window was reloaded meanwhile goes on with the invoice shown now.
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
     const std::int64_t journal = scalar("SELECT count(*) FROM Отчет");
     chooseOnCard(card->Combo1, "ОБУВЬ");
     clickCell(card->MSFТовар, rowOf(card, "Унты"), 1);
     type(card->Text8, "1");
     click(card->Command7);
-    EXPECT_EQ(messages.prompts().size(), 1);
+    EXPECT_EQ(messages.prompts(), QStringList{});
     messages.clear();
-    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Отчет"), journal + 1);
+    EXPECT_EQ(db().scalar("SELECT Откого || '>' || Кому FROM Отчет ORDER BY Код DESC LIMIT 1").toString(),
+              inv->Combo1->Text() + ">" + inv->Combo2->Text());
+    EXPECT_EQ(card->Caption(), "Режим = Закупка на склад: " + inv->Combo2->Text());
 
     // The stock report for each warehouse, each exported under its own title.
     frmОтчет* report = this->report("Остатки", "СКЛАД");

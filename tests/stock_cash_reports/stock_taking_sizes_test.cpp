@@ -1,6 +1,7 @@
 // Counting goods with a size grid: the grids of new counts and of the stock per cell, the check
 // of their total against the counted remain, and the size history of the posting.
 #include "platform/forms/grid_text.h"
+#include "shared/stock_notices.h"
 #include "stock_cash_reports/revision_posting.h"
 #include "stock_taking_fixture.h"
 
@@ -108,6 +109,42 @@ TEST_F(StockTakingSizesTest, EnterShowsBothGridsWithTheStockPerCell)
     EXPECT_FALSE(sizeGridsShown());
     enter(w->MSFlexGrid2);
     EXPECT_EQ(journal().size(), 1);
+}
+
+// Another window sells from the item while its sizes are counted: the remain and the stock per
+// cell shown follow what is stored, the counts typed stay, and Enter writes against the stock now.
+TEST_F(StockTakingSizesTest, TheGridsOpenShowTheStockAsStoredAfterASaleElsewhere)
+{
+    const int code = addSizedItem("КОСТЮМ", "R", "ДЕТСКАЯ", {{1, 1, 2}, {2, 3, 1}});
+    open();
+    pick("СКЛАД");
+    countByKeys("КОСТЮМ", "2");
+    ASSERT_TRUE(sizeGridsShown());
+    countCell(1, 1, "1");
+
+    // One 110/28 sold in another window, with its size history.
+    const int sold = support::addJournalLine(db(), {.Вид = "Продажа", .Откого = "СКЛАД", .Кому = "ПОКУПАТЕЛЬ",
+                                                    .Наименование = "КОСТЮМ", .Кво = 1, .Группа = "ДЕТИ"});
+    support::addHistoryRow(db(), {.Номер = db().scalar("SELECT Строка FROM Отчет WHERE Код = ?", {sold}).toInt(),
+                                  .Рост = 1, .Размер = 1, .Кво = 1});
+    db().execute("UPDATE Товары SET Кво = 2 WHERE Код = ?", {code});
+    Shared.ItemName = "ДРУГОЙ";
+    stock_notices::Announce();
+
+    EXPECT_TRUE(sizeGridsShown());
+    EXPECT_EQ(forms_test::gridText(*w->MSFСтарыеРазмеры), " | 28 | 30 | 32\n110 | 1 | 0 | 0\n116 | 0 | 0 | 1");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(rowOf("КОСТЮМ"), 3), "2");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(rowOf("КОСТЮМ"), 2), "2");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 1), "1");
+    EXPECT_EQ(Shared.ItemName, "ДРУГОЙ");
+
+    countCell(2, 3, "1");
+    enter(w->MSFlexGrid2);
+    EXPECT_EQ(messages.prompts(), QStringList{});
+    EXPECT_FALSE(sizeGridsShown());
+    EXPECT_EQ(stockOf(code), 2);
+    EXPECT_EQ(lastHistory(), QStringList{});
+    EXPECT_EQ(w->MSFlexGrid1->CellBackColorAt(rowOf("КОСТЮМ"), 2), forms::vbRed);
 }
 
 TEST_F(StockTakingSizesTest, RedistributedSizesWriteTheirDifferencesAndTheStockFollows)

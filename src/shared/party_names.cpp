@@ -7,8 +7,7 @@
 #include "shared/list_fillers.h"
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
-
-#include <QPointer>
+#include "shared/watchers.h"
 
 namespace party_names {
 
@@ -47,14 +46,9 @@ std::vector<Place> buildPlaces()
     };
 }
 
-struct Watching {
-    QPointer<QObject> owner;
-    Watcher watcher;
-};
-
-std::vector<Watching>& watchers()
+WatcherList<Change>& watchers()
 {
-    static std::vector<Watching> list;
+    static WatcherList<Change> list;
     return list;
 }
 
@@ -75,18 +69,9 @@ QString Followed(const QString& name, const QStringList& types, const Change& ch
     return change.newName;
 }
 
-void Watch(QObject* owner, Watcher watcher) { watchers().push_back({owner, std::move(watcher)}); }
+void Watch(QObject* owner, Watcher watcher) { watchers().add(owner, std::move(watcher)); }
 
-void Announce(const Change& change)
-{
-    std::vector<Watching>& list = watchers();
-    std::erase_if(list, [](const Watching& w) { return w.owner.isNull(); });
-    // A watcher may open or close windows: the ones registered now are told.
-    const std::vector<Watching> now = list;
-    for (const Watching& w : now)
-        if (!w.owner.isNull())
-            w.watcher(change);
-}
+void Announce(const Change& change) { watchers().tell(change); }
 
 void RefillPartyBox(forms::ComboBox& box, const QStringList& types, const Change& change)
 {

@@ -1,24 +1,17 @@
 #include "shared/stock_notices.h"
 
 #include "shared/shared_variables.h"
-
-#include <QPointer>
+#include "shared/watchers.h"
 
 #include <exception>
-#include <vector>
 
 namespace stock_notices {
 
 namespace {
 
-struct Watching {
-    QPointer<QObject> owner;
-    Watcher watcher;
-};
-
-std::vector<Watching>& watchers()
+WatcherList<>& watchers()
 {
-    static std::vector<Watching> list;
+    static WatcherList<> list;
     return list;
 }
 
@@ -28,24 +21,21 @@ const db::Connection* g_waitingOn = nullptr;
 void tell()
 {
     g_waitingOn = nullptr;
-    std::vector<Watching>& list = watchers();
-    std::erase_if(list, [](const Watching& w) { return w.owner.isNull(); });
-    // A watcher may open or close windows: the ones registered now are told.
-    const std::vector<Watching> now = list;
-    for (const Watching& w : now) {
-        if (w.owner.isNull())
-            continue;
-        // A list that cannot be read afresh goes on showing what it showed; the others are told.
-        try {
-            w.watcher();
-        } catch (const std::exception&) {
-        }
-    }
+    watchers().tell();
 }
 
 } // namespace
 
-void Watch(QObject* owner, Watcher watcher) { watchers().push_back({owner, std::move(watcher)}); }
+void Watch(QObject* owner, Watcher watcher)
+{
+    // A list that cannot be read afresh goes on showing what it showed; the others are told.
+    watchers().add(owner, [watcher = std::move(watcher)] {
+        try {
+            watcher();
+        } catch (const std::exception&) {
+        }
+    });
+}
 
 void Announce()
 {

@@ -421,11 +421,7 @@ void frmИнфтов::RefreshGoodsList()
     // The stock view by sizes shows the stock as stored too.
     if (Check2->Value() == 1 && !ShownItem.ItemName.isEmpty()) {
         ShownItem.install();
-        Shared.CurrentWarehouse = CardWarehouse;
-        Shared.CurrentControl = MSFРазмернаяСетка;
-        BuildSizeGrid();
-        Shared.CurrentControl = MSFРазмернаяСетка;
-        ComputeSizeGridStock();
+        RedrawSizeGridStock(*MSFРазмернаяСетка, CardWarehouse);
     }
     Shared.CurrentWarehouse = warehouse;
     Shared.LoopCounter = counter;

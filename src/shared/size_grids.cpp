@@ -189,3 +189,25 @@ void FillLineSizeGrid()
     cells.apply(grid, Shared.ToParty == codes::kFromShortage);
     Shared.CurrentControl = nullptr;
 }
+
+void RedrawSizeGridStock(forms::FlexGrid& grid, const QString& warehouse)
+{
+    struct Kept {
+        QString warehouse = Shared.CurrentWarehouse;
+        QPointer<QWidget> control = Shared.CurrentControl;
+        int recordNo = Shared.RecordNo, height = Shared.SizeGridHeight, width = Shared.SizeGridWidth;
+        ~Kept()
+        {
+            Shared.CurrentWarehouse = warehouse;
+            Shared.CurrentControl = control;
+            Shared.RecordNo = recordNo;
+            Shared.SizeGridHeight = height;
+            Shared.SizeGridWidth = width;
+        }
+    } kept;
+    Shared.CurrentWarehouse = warehouse;
+    Shared.CurrentControl = &grid;
+    BuildSizeGrid();
+    Shared.CurrentControl = &grid;
+    ComputeSizeGridStock();
+}

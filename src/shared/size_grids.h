@@ -13,6 +13,16 @@ void BuildSizeGrid();
 // CurrentControl.
 void ComputeSizeGridStock();
 
+namespace forms {
+class FlexGrid;
+}
+class QString;
+
+// Lays out `grid` for SizeGridName and fills in the stock per cell of GoodsGroup/ItemName in
+// `warehouse` as it is stored now: for a window whose open grid follows another window's write.
+// The shared variables the two steps above use stay as they were.
+void RedrawSizeGridStock(forms::FlexGrid& grid, const QString& warehouse);
+
 // Adds into the grid in CurrentControl the quantities per cell of the invoice line SelectedLineCode
 // (invoice DocumentNumber, item ItemName), negated on a write-off invoice (ToParty "Списание").
 // A line no longer in the journal is reported and leaves the grid as it was. Releases

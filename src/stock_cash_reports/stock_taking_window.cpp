@@ -369,20 +369,8 @@ void frmОстатки::refreshOldSizes()
     // Told in the middle of another window's work: what it keeps in the shared variables stays.
     const KeepGoodsVariables goods;
     const revision::RevisionModeScope mode;
-    const QString warehouse = Shared.CurrentWarehouse;
-    const QPointer<QWidget> control = Shared.CurrentControl;
-    const int recordNo = Shared.RecordNo, height = Shared.SizeGridHeight, width = Shared.SizeGridWidth;
     sizedItem_.install();
-    holdCountedParty();
-    Shared.CurrentControl = MSFСтарыеРазмеры;
-    BuildSizeGrid();
-    Shared.CurrentControl = MSFСтарыеРазмеры;
-    ComputeSizeGridStock();
-    Shared.CurrentWarehouse = warehouse;
-    Shared.CurrentControl = control;
-    Shared.RecordNo = recordNo;
-    Shared.SizeGridHeight = height;
-    Shared.SizeGridWidth = width;
+    RedrawSizeGridStock(*MSFСтарыеРазмеры, countedParty_.isEmpty() ? Shared.CurrentWarehouse : countedParty_);
 }
 
 // --- revision periods ----------------------------------------------------------------------------

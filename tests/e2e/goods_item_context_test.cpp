@@ -206,6 +206,16 @@ protected:
         return out;
     }
 
+    // The catalogue opened from the toolbar with the item picked in its group.
+    void openCatalogueOn(const char* group, const char* item)
+    {
+        shell::ToolbarButtonMenuClick("Товар");
+        catalogue = forms::loadedForm<frmИнфтов>();
+        ASSERT_NE(catalogue, nullptr);
+        chooseOnCard(catalogue->Combo1, group);
+        clickCell(catalogue->MSFТовар, rowOf(catalogue, item), 1);
+    }
+
     int number = 0;
     frmИнфтов* catalogue = nullptr;
 };
@@ -498,11 +508,7 @@ TEST_F(ItemOnScreen, AnItemKeepsItsUnitThroughASaleAndACatalogueChange)
     EXPECT_EQ(text(unit), "ПАРА");
     EXPECT_EQ(inv->MSFНакладная->TextMatrix(1, 3), "пара");
 
-    shell::ToolbarButtonMenuClick("Товар");
-    catalogue = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(catalogue, nullptr);
-    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Сапоги"), 1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogueOn("ОБУВЬ", "Сапоги"));
     EXPECT_EQ(catalogue->Combo4->Text(), "ПАРА");
     type(catalogue->Text3, "11");
     click(catalogue->Command7);
@@ -525,11 +531,7 @@ TEST_F(ItemOnScreen, AnItemWithoutLinesIsNotHiddenAndANoOpDeletionSaysSo)
     ASSERT_EQ(scalar("SELECT count(*) FROM Отчет WHERE Наименование = 'Валенки'"), 0);
     ASSERT_EQ(stock("Валенки", "СКЛАД"), 0);
 
-    shell::ToolbarButtonMenuClick("Товар");
-    catalogue = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(catalogue, nullptr);
-    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogueOn("ОБУВЬ", "Валенки"));
     messages.answer(forms::vbOK);
     click(catalogue->Command4);
     EXPECT_EQ(messages.prompts(),
@@ -556,11 +558,7 @@ TEST_F(ItemOnScreen, AfterADeletionTheCatalogueShowsTheItemItGoesOnWith)
 {
     purchase("Валенки", "5", "10", "14");
     purchase("Сапоги", "3", "30", "40");
-    shell::ToolbarButtonMenuClick("Товар");
-    catalogue = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(catalogue, nullptr);
-    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Сапоги"), 1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogueOn("ОБУВЬ", "Сапоги"));
     messages.answer(forms::vbOK);
     click(catalogue->Command5);
     ASSERT_EQ(messages.prompts(), (QStringList{"Решили удалить Сапоги (ОБУВЬ)?", "Товар удален"}));
@@ -590,11 +588,7 @@ TEST_F(ItemOnScreen, AfterAHideTheCatalogueShowsTheItemItGoesOnWith)
 {
     purchase("Валенки", "5", "10", "14");
     purchase("Унты", "3", "30", "40");
-    shell::ToolbarButtonMenuClick("Товар");
-    catalogue = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(catalogue, nullptr);
-    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogueOn("ОБУВЬ", "Валенки"));
     messages.answer(forms::vbOK);
     messages.answer(forms::vbOK);
     click(catalogue->Command4);
@@ -630,11 +624,7 @@ TEST_F(ItemOnScreen, AfterAHideTheCatalogueShowsTheItemItGoesOnWith)
 TEST_F(ItemOnScreen, AChangeOfAnItemGoneFromItsGroupSaysSoAndWritesNothing)
 {
     purchase("Валенки", "5", "10", "14");
-    shell::ToolbarButtonMenuClick("Товар");
-    catalogue = forms::loadedForm<frmИнфтов>();
-    ASSERT_NE(catalogue, nullptr);
-    chooseOnCard(catalogue->Combo1, "ОБУВЬ");
-    clickCell(catalogue->MSFТовар, rowOf(catalogue, "Валенки"), 1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogueOn("ОБУВЬ", "Валенки"));
     // Hidden behind the card's back.
     ASSERT_EQ(MoveGoodsToDeleted("ОБУВЬ", "Валенки"), HideResult::Hidden);
     const QStringList before = stored();

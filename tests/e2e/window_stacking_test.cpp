@@ -596,6 +596,37 @@ TEST_F(WindowStacking, TheCardKeptInFrontOfItsInvoiceStaysInFrontOnceTheInvoiceI
     expectAllInFrontOfTheFrame("after the invoice is closed and the toolbar clicked", open);
 }
 
+TEST_F(WindowStacking, ClosingTheWindowThatHoldsTheFocusGivesItToTheWindowInFront)
+{
+    // An invoice, then the cash book from its toolbar button, clicked: the click gives the frame
+    // the focus on the way, so the window manager's own order of focus names the frame next.
+    shell::ToolbarButtonMenuClick("Продажа");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(waitUntilManaged(inv));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(inv->internalWinId()); })) << describeStacking();
+    QToolButton* cashButton = toolbarButton(QStringLiteral("Касса"));
+    ASSERT_NE(cashButton, nullptr);
+    clickAndWaitUntilHeard(cashButton->mapToGlobal(cashButton->rect().center()), cashButton);
+    QPointer<forms::Form> cash = loaded(shell::wnd::kCashBook);
+    ASSERT_TRUE(cash);
+    ASSERT_TRUE(waitUntilManaged(cash));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(cash->internalWinId()); })) << describeStacking();
+
+    // The cash book closed from its title bar: the invoice in front takes the keys.
+    x.close(xcb_window_t(cash->internalWinId()));
+    ASSERT_TRUE(waitFor([&] { return !cash || !cash->isVisible(); })) << describeStacking();
+    expectFocusedWindowUncovered(inv);
+    expectAllInFrontOfTheFrame("after the cash book is closed", {inv});
+    EXPECT_EQ(QApplication::activeWindow(), inv);
+
+    // The invoice closed as well: no program window is left, and the frame has the focus.
+    QPointer<QWidget> invoice = inv;
+    x.close(xcb_window_t(inv->internalWinId()));
+    ASSERT_TRUE(waitFor([&] { return !invoice || !invoice->isVisible(); })) << describeStacking();
+    expectFocusedWindowUncovered(frame);
+}
+
 TEST_F(WindowStacking, AWindowShownAsTheMainWindowComesUpStaysInFrontOfIt)
 {
     // The login window of a stored login opens from the main window's own showing, before the

@@ -101,6 +101,9 @@ private:
     // The window this one is kept in front of, while it is.
     QPointer<QWidget> keptOver_;
     void keepInFrontOf(QWidget* other);
+    // The window that holds the focus is closing: the program window active before it that is
+    // still shown takes the focus, or the frame when none is.
+    static void handFocusOn(Form* closing);
     // Makes the window the frame's own: a child window of the frame of a type that the window
     // manager is told the owner of (a plain window is not), with the buttons it had.
     void ownByFrame();

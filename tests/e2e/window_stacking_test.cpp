@@ -5,6 +5,7 @@
 // These cases need the xcb platform with a window manager running; tests/run_under_x starts Xvfb
 // and openbox for them (the CTest entry "WindowStackingOnX"). Under offscreen they are skipped.
 #include "documents/goods_card.h"
+#include "documents/counterparties_window.h"
 #include "documents/goods_history_window.h"
 #include "documents/invoice_window.h"
 #include "platform/forms/form.h"
@@ -346,10 +347,14 @@ protected:
                 return false;
             }
         } ear;
+        // A click that closes its window may take the target with it.
+        QPointer<QWidget> keep(target);
+        const std::string name = nameOf(target);
         target->installEventFilter(&ear);
         x.click(at);
-        EXPECT_TRUE(waitFor([&] { return ear.heard; })) << "the click did not reach " << nameOf(target);
-        target->removeEventFilter(&ear);
+        EXPECT_TRUE(waitFor([&] { return ear.heard; })) << "the click did not reach " << name;
+        if (keep)
+            keep->removeEventFilter(&ear);
     }
 
     forms::Form* loaded(const QString& name) { return forms::Registry::instance().find(name); }
@@ -625,6 +630,39 @@ TEST_F(WindowStacking, ClosingTheWindowThatHoldsTheFocusGivesItToTheWindowInFron
     x.close(xcb_window_t(inv->internalWinId()));
     ASSERT_TRUE(waitFor([&] { return !invoice || !invoice->isVisible(); })) << describeStacking();
     expectFocusedWindowUncovered(frame);
+}
+
+TEST_F(WindowStacking, AWindowThatShowsItsOpenerOnCloseGivesTheFocusToThatOne)
+{
+    // The scheme, an invoice opened from it, then the counterparties from the scheme: the invoice
+    // was active last before them.
+    shell::ToolbarButtonMenuClick("Схема №2");
+    scheme = loaded(shell::wnd::kScheme);
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_TRUE(waitUntilManaged(scheme));
+    shell::SchemeButtonClick("Command8");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(waitUntilManaged(inv));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(inv->internalWinId()); })) << describeStacking();
+    shell::SchemeButtonClick("Command12");
+    QPointer<frmКонтрагенты> parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_TRUE(parties);
+    ASSERT_TRUE(waitUntilManaged(parties));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(parties->internalWinId()); }))
+        << describeStacking();
+
+    // Their own close button, clicked: they go back to the scheme, which holds the focus.
+    waitUntilStill();
+    const QPoint close = parties->Command4->mapToGlobal(parties->Command4->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(close), parties->Command4) << describeStacking();
+    clickAndWaitUntilHeard(close, parties->Command4);
+    ASSERT_TRUE(waitFor([&] { return !parties || !parties->isVisible(); })) << describeStacking();
+    scheme = loaded(shell::wnd::kScheme);
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_TRUE(waitUntilManaged(scheme));
+    expectFocusedWindowUncovered(scheme);
+    expectAllInFrontOfTheFrame("after the counterparties are closed", {scheme, inv});
 }
 
 TEST_F(WindowStacking, AWindowShownAsTheMainWindowComesUpStaysInFrontOfIt)

@@ -5,6 +5,7 @@
 // These cases need the xcb platform with a window manager running; tests/run_under_x starts Xvfb
 // and openbox for them (the CTest entry "WindowStackingOnX"). Under offscreen they are skipped.
 #include "documents/goods_card.h"
+#include "documents/counterparties_window.h"
 #include "documents/goods_history_window.h"
 #include "documents/invoice_window.h"
 #include "platform/forms/form.h"
@@ -346,10 +347,14 @@ protected:
                 return false;
             }
         } ear;
+        // A click that closes its window may take the target with it.
+        QPointer<QWidget> keep(target);
+        const std::string name = nameOf(target);
         target->installEventFilter(&ear);
         x.click(at);
-        EXPECT_TRUE(waitFor([&] { return ear.heard; })) << "the click did not reach " << nameOf(target);
-        target->removeEventFilter(&ear);
+        EXPECT_TRUE(waitFor([&] { return ear.heard; })) << "the click did not reach " << name;
+        if (keep)
+            keep->removeEventFilter(&ear);
     }
 
     forms::Form* loaded(const QString& name) { return forms::Registry::instance().find(name); }
@@ -594,6 +599,70 @@ TEST_F(WindowStacking, TheCardKeptInFrontOfItsInvoiceStaysInFrontOnceTheInvoiceI
     expectAllInFrontOfTheFrame("after the invoice is closed", open);
     clickTheToolbarsEmptyPart();
     expectAllInFrontOfTheFrame("after the invoice is closed and the toolbar clicked", open);
+}
+
+TEST_F(WindowStacking, ClosingTheWindowThatHoldsTheFocusGivesItToTheWindowInFront)
+{
+    // An invoice, then the cash book from its toolbar button, clicked: the click gives the frame
+    // the focus on the way, so the window manager's own order of focus names the frame next.
+    shell::ToolbarButtonMenuClick("Продажа");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(waitUntilManaged(inv));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(inv->internalWinId()); })) << describeStacking();
+    QToolButton* cashButton = toolbarButton(QStringLiteral("Касса"));
+    ASSERT_NE(cashButton, nullptr);
+    clickAndWaitUntilHeard(cashButton->mapToGlobal(cashButton->rect().center()), cashButton);
+    QPointer<forms::Form> cash = loaded(shell::wnd::kCashBook);
+    ASSERT_TRUE(cash);
+    ASSERT_TRUE(waitUntilManaged(cash));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(cash->internalWinId()); })) << describeStacking();
+
+    // The cash book closed from its title bar: the invoice in front takes the keys.
+    x.close(xcb_window_t(cash->internalWinId()));
+    ASSERT_TRUE(waitFor([&] { return !cash || !cash->isVisible(); })) << describeStacking();
+    expectFocusedWindowUncovered(inv);
+    expectAllInFrontOfTheFrame("after the cash book is closed", {inv});
+    EXPECT_EQ(QApplication::activeWindow(), inv);
+
+    // The invoice closed as well: no program window is left, and the frame has the focus.
+    QPointer<QWidget> invoice = inv;
+    x.close(xcb_window_t(inv->internalWinId()));
+    ASSERT_TRUE(waitFor([&] { return !invoice || !invoice->isVisible(); })) << describeStacking();
+    expectFocusedWindowUncovered(frame);
+}
+
+TEST_F(WindowStacking, AWindowThatShowsItsOpenerOnCloseGivesTheFocusToThatOne)
+{
+    // The scheme, an invoice opened from it, then the counterparties from the scheme: the invoice
+    // was active last before them.
+    shell::ToolbarButtonMenuClick("Схема №2");
+    scheme = loaded(shell::wnd::kScheme);
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_TRUE(waitUntilManaged(scheme));
+    shell::SchemeButtonClick("Command8");
+    inv = forms::loadedForm<frmНакладные>();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_TRUE(waitUntilManaged(inv));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(inv->internalWinId()); })) << describeStacking();
+    shell::SchemeButtonClick("Command12");
+    QPointer<frmКонтрагенты> parties = forms::loadedForm<frmКонтрагенты>();
+    ASSERT_TRUE(parties);
+    ASSERT_TRUE(waitUntilManaged(parties));
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == xcb_window_t(parties->internalWinId()); }))
+        << describeStacking();
+
+    // Their own close button, clicked: they go back to the scheme, which holds the focus.
+    waitUntilStill();
+    const QPoint close = parties->Command4->mapToGlobal(parties->Command4->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(close), parties->Command4) << describeStacking();
+    clickAndWaitUntilHeard(close, parties->Command4);
+    ASSERT_TRUE(waitFor([&] { return !parties || !parties->isVisible(); })) << describeStacking();
+    scheme = loaded(shell::wnd::kScheme);
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_TRUE(waitUntilManaged(scheme));
+    expectFocusedWindowUncovered(scheme);
+    expectAllInFrontOfTheFrame("after the counterparties are closed", {scheme, inv});
 }
 
 TEST_F(WindowStacking, AWindowShownAsTheMainWindowComesUpStaysInFrontOfIt)

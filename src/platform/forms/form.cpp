@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
@@ -25,6 +26,11 @@ namespace {
 // from one of them to its own window raises no Activate.
 QPointer<QWidget> g_lastActive;
 ModalScript* g_modal = nullptr;
+// The shown windows in the order they were last active, the latest last.
+std::vector<QPointer<Form>> g_activeOrder;
+// Counts the program's own showing and focusing of windows: a window that the program chooses
+// itself after a close takes the focus instead of the one handed it.
+unsigned g_focusRequests = 0;
 
 void tellOwnerToWindowManager(QWindow* window, QWindow* owner);
 
@@ -172,6 +178,7 @@ void Form::Place(int left, int top, int width, int height)
 
 void Form::Show()
 {
+    ++g_focusRequests;
     show();
     raise();
     activateWindow();
@@ -179,9 +186,17 @@ void Form::Show()
 
 void Form::setVisible(bool visible)
 {
-    if (visible && isWindow())
+    if (visible && isWindow()) {
+        ++g_focusRequests;
         ownByFrame();
+    }
+    // The window manager hands the focus of a window closing to the window that had it last,
+    // which may be the frame behind the windows in front: the program's own window in front takes
+    // it instead. (Once hidden, the window no longer counts as active.)
+    const bool handOver = !visible && isWindow() && isVisible() && QApplication::activeWindow() == this;
     QWidget::setVisible(visible);
+    if (handOver)
+        handFocusOn(this);
 }
 
 void Form::ownByFrame()
@@ -207,6 +222,7 @@ void Form::ownByFrame()
 
 void Form::SetFocus()
 {
+    ++g_focusRequests;
     // A message box that has just closed may still count as active until the window manager says
     // otherwise: the window in front is the one it was raised from.
     QWidget* active = QApplication::activeWindow();
@@ -262,6 +278,8 @@ bool Form::event(QEvent* e)
         for (Form* f : Registry::instance().loadedForms())
             if (f != this && f->keptOver_ == this && f->isVisible())
                 f->raise();
+        std::erase_if(g_activeOrder, [this](const QPointer<Form>& f) { return !f || f == this; });
+        g_activeOrder.emplace_back(this);
         if (g_lastActive != this) {
             g_lastActive = this;
             ++activations_;
@@ -282,6 +300,33 @@ bool Form::event(QEvent* e)
         break;
     }
     return QWidget::event(e);
+}
+
+void Form::handFocusOn(Form* closing)
+{
+    std::erase_if(g_activeOrder, [closing](const QPointer<Form>& f) { return !f || f == closing; });
+    // Once the handler that hid the window has returned: the window it shows next, if any, is the
+    // one that takes the focus.
+    const unsigned requests = g_focusRequests;
+    QTimer::singleShot(0, qApp, [requests] {
+        if (requests != g_focusRequests || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        Form* next = nullptr;
+        for (auto it = g_activeOrder.rbegin(); it != g_activeOrder.rend() && !next; ++it)
+            if (*it && (*it)->loaded_ && (*it)->isWindow() && (*it)->isVisible() && !(*it)->isMinimized())
+                next = it->data();
+        QWidget* frame = Registry::instance().mainFrame();
+        if (!next) {
+            if (frame && frame->isVisible() && QApplication::activeWindow() != frame)
+                frame->activateWindow();
+            return;
+        }
+        next->raise();
+        for (Form* f : Registry::instance().loadedForms())
+            if (f != next && f->keptOver_ == next && f->isVisible())
+                f->raise();
+        next->activateWindow();
+    });
 }
 
 void Form::closeEvent(QCloseEvent* e)
@@ -477,6 +522,7 @@ void Registry::UnloadAll()
     }
     loaded_.clear();
     g_lastActive = nullptr;
+    g_activeOrder.clear();
 }
 
 void Registry::setMainFrame(QWidget* frame)

@@ -25,7 +25,8 @@ class Form;
 // the constructor; Form_Load runs when the registry loads it, Form_Unload when it unloads it.
 // Whenever it is shown it is owned by the frame (a window the window manager keeps in front of
 // the frame whatever is clicked there), whatever window flags it set for itself; the window that
-// takes the focus comes in front of the others.
+// takes the focus comes in front of the others, and the focus of a window that closes goes to the
+// window active before it that is still shown, unless the closing handler shows one itself.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -101,6 +102,9 @@ private:
     // The window this one is kept in front of, while it is.
     QPointer<QWidget> keptOver_;
     void keepInFrontOf(QWidget* other);
+    // The window that holds the focus is closing: the program window active before it that is
+    // still shown takes the focus, or the frame when none is.
+    static void handFocusOn(Form* closing);
     // Makes the window the frame's own: a child window of the frame of a type that the window
     // manager is told the owner of (a plain window is not), with the buttons it had.
     void ownByFrame();

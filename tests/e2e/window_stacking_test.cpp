@@ -116,33 +116,9 @@ public:
     }
     // The window brought in front and given the focus as a task bar or Alt+Tab does: asked of the
     // window manager by a pager.
-    void activate(xcb_window_t w)
-    {
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = w;
-        e.type = atom("_NET_ACTIVE_WINDOW");
-        e.data.data32[0] = 2; // from a pager
-        e.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&e));
-        sync();
-    }
+    void activate(xcb_window_t w) { askWindowManager(w, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME); }
     // The window closed as its title bar's close button closes it: asked of the window manager.
-    void close(xcb_window_t w)
-    {
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = w;
-        e.type = atom("_NET_CLOSE_WINDOW");
-        e.data.data32[0] = XCB_CURRENT_TIME;
-        e.data.data32[1] = 2; // from a pager
-        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&e));
-        sync();
-    }
+    void close(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2); }
     void pressKey(uint8_t keycode)
     {
         xcb_test_fake_input(c_, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -153,6 +129,21 @@ public:
     void sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
 private:
+    // A request about window `w` sent to the window manager as a pager sends it (source 2).
+    void askWindowManager(xcb_window_t w, const char* type, uint32_t first, uint32_t second)
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atom(type);
+        e.data.data32[0] = first;
+        e.data.data32[1] = second;
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        sync();
+    }
+
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     std::map<std::string, xcb_atom_t> atoms_;

@@ -85,12 +85,6 @@ void layOutEmpty(FlexGrid* g)
     g->setCols(0);
 }
 
-bool isInvoiceMode(const QString& mode)
-{
-    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer ||
-           mode == modes::kReturnToSupplier || mode == modes::kReturnFromBuyer;
-}
-
 // The registry gives this window under its name, in place of any stand-in.
 const bool registered = [] {
     registerForm<frmИнфтов>();
@@ -330,7 +324,7 @@ void frmИнфтов::Form_Load()
     FillGroupCombo();
     FillSizeGridCombo();
 
-    if (isInvoiceMode(mode)) {
+    if (modes::IsInvoiceMode(mode)) {
         const InvoiceControls inv = invoiceWindow();
         Shared.CurrentWarehouse = ShowInvoiceParties(mode, inv.Combo1->Text(), inv.Combo2->Text());
     } else if (mode == modes::kGoods) {
@@ -388,7 +382,7 @@ void frmИнфтов::FollowInvoice()
     if (!invoice)
         return;
     const DocumentContext& shown = invoice->ShownInvoice();
-    if (!isInvoiceMode(shown.operation.OperationMode))
+    if (!modes::IsInvoiceMode(shown.operation.OperationMode))
         return;
     const QString before = CardWarehouse;
     CardMode = shown.operation.OperationMode;

@@ -10,6 +10,7 @@
 #include "shared/lookups.h"
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
+#include "shared/stock_notices.h"
 
 #include <cstdint>
 #include <optional>
@@ -210,6 +211,8 @@ void DeleteInvoiceLine(frmНакладные& window)
         ReverseLineStock(c, *line);
         c.execute(QStringLiteral("DELETE FROM \"Отчет\" WHERE \"Код\" = ?"), {line->key});
         t.commit();
+        // The line's stock was taken back: open goods lists show it.
+        stock_notices::Announce();
     } catch (const LineRefused& refused) {
         wait.release();
         MsgBox(refused.message, vbCritical);

@@ -19,7 +19,6 @@
 #include "shared/posting.h"
 #include "shared/shared_variables.h"
 #include "shared/size_grids.h"
-#include "shared/stock_notices.h"
 #include "shell/help_window.h"
 #include "shell/pictures.h"
 
@@ -41,7 +40,7 @@ void notYetAvailable() { MsgBox(kNotYetAvailable, vbInformation); }
 
 // An open goods card that posts into this window's invoice follows it to the parties shown now;
 // one left by a window unloaded since goes on with this one when it serves the card's operation.
-void cardFollows(const frmНакладные*)
+void cardFollows()
 {
     if (frmИнфтов* card = loadedForm<frmИнфтов>())
         card->FollowInvoice();
@@ -364,7 +363,7 @@ void frmНакладные::Form_Load()
     FillPriceNameCombo();
     setStatusText(QString());
     // A card left open by a window unloaded since goes on with this one.
-    cardFollows(this);
+    cardFollows();
 }
 
 void frmНакладные::Form_Activate()
@@ -449,7 +448,7 @@ void frmНакладные::TakeShownInvoice()
     // Openers put the invoice's date into the picker from code, which runs no handler.
     shown_.DocumentDate = DTPicker1->Value();
     HoldShownNumber(this, shown_.DocumentNumber);
-    cardFollows(this);
+    cardFollows();
 }
 
 void frmНакладные::ActOnShownInvoice()
@@ -580,7 +579,7 @@ void frmНакладные::partyRefresh()
     takeShown();
     writeHeadline();
     DrawInvoice();
-    cardFollows(this);
+    cardFollows();
 }
 
 void frmНакладные::dateRefresh()
@@ -595,7 +594,7 @@ void frmНакладные::dateRefresh()
     shown_.ToParty = to;
     writeHeadline();
     DrawInvoice();
-    cardFollows(this);
+    cardFollows();
 }
 
 void frmНакладные::print()
@@ -803,13 +802,9 @@ void frmНакладные::runMenuItem(const QString& name)
                    vbExclamation);
             return;
         }
-        if (!addOrChangeRefused()) {
+        if (!addOrChangeRefused())
             ChangeInvoiceLine(*this);
-            stock_notices::Announce();
-        }
     } else if (name == QStringLiteral("mnuУдалить")) {
         DeleteSelectedInvoiceLine(*this);
-        // The line's stock was taken back: open goods lists show it.
-        stock_notices::Announce();
     }
 }

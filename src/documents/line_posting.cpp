@@ -58,12 +58,6 @@ void requireProduct(db::Money price, int quantity)
         throw InputError{};
 }
 
-bool isInvoiceMode(const QString& mode)
-{
-    return mode == modes::kPurchase || mode == modes::kSale || mode == modes::kTransfer || mode == modes::kReturnToSupplier ||
-           mode == modes::kReturnFromBuyer;
-}
-
 // The invoice window the card was opened from, with its invoice's context put back into the
 // shared variables; nullptr (after a message) when the line has no invoice to go to.
 frmНакладные* invoiceToPostTo(frmИнфтов& card)
@@ -81,7 +75,7 @@ frmНакладные* invoiceToPostTo(frmИнфтов& card)
                    vbCritical);
         return nullptr;
     }
-    if (!isInvoiceMode(window->ShownInvoice().operation.OperationMode)) {
+    if (!modes::IsInvoiceMode(window->ShownInvoice().operation.OperationMode)) {
         // An invoice opened outside an operation; a line posted now would carry another one's kind.
         MsgBox(QStringLiteral("Строка не записана: операция не определена. Откройте накладную заново."), vbCritical);
         return nullptr;

@@ -48,6 +48,14 @@ void addBufferToTotal()
 
 QString cut(const QString& field, const QString& text) { return schema::cutToWidth(QStringLiteral("Сетка"), field, text); }
 
+// The new item begun on the card has no grid, whatever was chosen before.
+void dropGrid(frmИнфтов& card)
+{
+    Shared.SizeKind = codes::kNoGrid;
+    Shared.SizeGridName.clear();
+    card.TakeShownGrid();
+}
+
 } // namespace
 
 void OpenDefinition(frmИнфтов& card)
@@ -67,9 +75,7 @@ void OpenDefinition(frmИнфтов& card)
     card.Command9->setEnabled(false);
     card.Command10->setEnabled(false);
     // The grid chosen before is given up: the new item has none until this one is done.
-    Shared.SizeKind = codes::kNoGrid;
-    Shared.SizeGridName.clear();
-    card.TakeShownGrid();
+    dropGrid(card);
 }
 
 void AddSize(frmИнфтов& card)
@@ -155,9 +161,7 @@ void ЗаписьТаблицыСетка(frmИнфтов& card)
 void Cancel(frmИнфтов& card)
 {
     ClearSizeGrid();
-    Shared.SizeKind = codes::kNoGrid;
-    Shared.SizeGridName.clear();
-    card.TakeShownGrid();
+    dropGrid(card);
     card.Command20->hide();
     card.Frame6->hide();
 }

@@ -20,6 +20,13 @@ inline const QString kInvoices = QStringLiteral("Накладные");
 inline const QString kPriceList = QStringLiteral("Прайс");
 inline const QString kGraphic = QStringLiteral("Графический интерфейс");
 
+// The modes an invoice is written in, whose lines the goods card posts.
+inline bool IsInvoiceMode(const QString& mode)
+{
+    return mode == kPurchase || mode == kSale || mode == kTransfer || mode == kReturnToSupplier ||
+           mode == kReturnFromBuyer;
+}
+
 // MenuSection
 inline const QString kSectionOperations = QStringLiteral("Операции");
 inline const QString kSectionReports = QStringLiteral("Отчет");

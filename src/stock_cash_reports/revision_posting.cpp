@@ -54,10 +54,7 @@ void fillStockPerCell(forms::FlexGrid& grid, const forms::FlexGrid& newCounts)
     if (!sameCells(layout, newCounts))
         throw SizeGridChanged(QStringLiteral("Сетка размеров товара изменилась, пока вводились остатки. Запись не "
                                              "произведена: введите количество по размерам заново."));
-    Shared.CurrentControl = &grid;
-    BuildSizeGrid();
-    Shared.CurrentControl = &grid;
-    ComputeSizeGridStock();
+    RedrawSizeGridStock(grid, Shared.CurrentWarehouse);
 }
 
 } // namespace

@@ -297,9 +297,7 @@ TEST_F(ItemOnScreen, AfterAnotherGroupIsChosenTheCardWritesNothing)
     }
 
     // A new item begun and let go by another group: a size grid made then is not stored.
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     beginNewItem(card, "ОБУВЬ", "Унты");
     chooseOnCard(card->Combo1, "ОДЕЖДА");
@@ -486,9 +484,7 @@ TEST_F(ItemOnScreen, ARenameOfThePriceNameRightAfterASaveRenamesTheNameShown)
 
 TEST_F(ItemOnScreen, AnItemKeepsItsUnitThroughASaleAndACatalogueChange)
 {
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОБУВЬ");
     click(card->Check1);
@@ -771,9 +767,7 @@ TEST_F(ItemOnScreen, ADayWhereEveryGoodsListAndCaptionShowsWhatIsStored)
     purchase("Валенки", "5", "10", "14");
     frmОстатки* st = stockTaking();
     ASSERT_NE(st, nullptr);
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОБУВЬ");
     auto shows = [&](const char* warehouse) {
@@ -888,9 +882,7 @@ TEST_F(ItemOnScreen, TheStockTakingListShowsTheStockAsStoredAndKeepsWhatIsTyped)
 TEST_F(ItemOnScreen, TheCardGoesOnWithTheInvoiceWindowLoadedAfreshForANewSupplier)
 {
     purchase("Валенки", "5", "10", "14");
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "МАГАЗИН");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("МАГАЗИН");
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОБУВЬ");
 
@@ -976,9 +968,7 @@ TEST_F(ItemOnScreen, ANewItemIsPostedWithTheGridChosenOnItsCardWhateverLineWasLo
 TEST_F(ItemOnScreen, ANameTypedOverAPickedItemIsNotPostedUnderItsCode)
 {
     purchase("Валенки", "5", "10", "14");
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОБУВЬ");
     clickCell(card->MSFТовар, rowOf(card, "Валенки"), 1);
@@ -1017,9 +1007,7 @@ class NewItemKeepsItsGrid : public ItemOnScreen, public ::testing::WithParamInte
 TEST_P(NewItemKeepsItsGrid, ThroughAPriceSaveOrANewUnit)
 {
     const KeptGridCase& c = GetParam();
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     beginNewItem(card, "ОДЕЖДА", "Костюм");
     QString grid = "Костюмы";

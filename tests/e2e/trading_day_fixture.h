@@ -82,6 +82,13 @@ protected:
         EXPECT_EQ(menus.shown().size(), 1u);
         return forms::loadedForm<frmИнфтов>();
     }
+    // A new purchase into `warehouse` from the toolbar, and the goods card opened over it.
+    frmИнфтов* cardOverPurchaseInto(const QString& warehouse)
+    {
+        toolbarItem("Закупка");
+        choose(inv->Combo2, warehouse);
+        return invoiceMenu(1, "mnuДобавить");
+    }
     // The goods card filled for an item, as a user types it, and "Добавить".
     void postOnCard(frmИнфтов* card, const QString& item, const char* qty, const char* cost = nullptr,
                     const char* price = nullptr)

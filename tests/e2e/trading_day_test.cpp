@@ -390,9 +390,7 @@ TEST_F(TradingDay, SizedGoodsKeepTheirCellsThroughASaleADeletionAndACount)
         click(card->Check2);
         return cells;
     };
-    toolbarItem("Закупка");
-    choose(inv->Combo2, "СКЛАД");
-    frmИнфтов* card = invoiceMenu(1, "mnuДобавить");
+    frmИнфтов* card = cardOverPurchaseInto("СКЛАД");
     ASSERT_NE(card, nullptr);
     chooseOnCard(card->Combo1, "ОДЕЖДА");
     click(card->Check1);
